@@ -1,0 +1,35 @@
+// The one random source of the whole program and the clock that seeds it.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+namespace azar {
+
+// The classic 15-bit linear congruential generator. Every Part of the program
+// draws from this one state, so the order of draws is part of the behaviour.
+inline std::uint32_t g_iEstado = 1;
+
+inline void Sembrar(std::uint32_t iSemilla) { g_iEstado = iSemilla; }
+
+// One draw: a value from 0 to 32767.
+inline std::uint32_t Tirar() {
+  g_iEstado = g_iEstado * 214013u + 2531011u;
+  return (g_iEstado >> 16) & 0x7FFFu;
+}
+
+// Percentage draw: 1 to 100.
+inline std::uint32_t TirarPorcentaje() { return Tirar() % 100u + 1u; }
+
+}  // namespace azar
+
+namespace reloj {
+
+// Seconds since 1970. The shipped program reads the real clock; tests put a
+// clock of their own here so that a whole run can be reproduced.
+using FuenteReloj = std::time_t (*)();
+
+std::time_t Ahora();
+void Fijar(FuenteReloj pfFuente);  // nullptr restores the real clock
+
+}  // namespace reloj

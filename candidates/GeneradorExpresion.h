@@ -1,0 +1,23 @@
+// Random expression texts and their point mutation.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kTamTemporal = 136;
+constexpr int kNumSimbolos = 100;
+constexpr std::uint32_t kMaxLongExpr = 87;  // longest text 2*43+43 = 129 characters
+constexpr int kMaxAbiertos = 20;            // parentheses open at once
+constexpr int kLimpiaTemporal = 130;
+
+struct GeneradorExpresion {
+  char sTemporal[kTamTemporal];        // the text last generated or mutated
+  char sSimbolos[kNumSimbolos + 1];    // "x", then digits, then "(" and ")"
+  std::uint8_t bTablaCreada;           // CrearTabla has succeeded once
+
+  // Note the order: digits, variable, parentheses. 1 when built, -1 when the
+  // three do not sum to 100 (the table is then left as it was).
+  std::int32_t CrearTabla(std::uint32_t iPosibN, std::uint32_t iPosibX, std::uint32_t iPosibP);
+  void Generar(std::uint32_t iLongMax, std::uint32_t iPosibX, std::uint32_t iPosibP,
+               std::uint32_t iPosibN);
+  void Mutar(std::uint32_t iPosibX, std::uint32_t iPosibN);
+};

@@ -1,0 +1,17 @@
+// The best program found so far.
+#pragma once
+
+#include <cstdint>
+
+#include "candidates/Gen.h"
+#include "candidates/SerVivo.h"
+
+struct MejorSerVivo {
+  Gen aGenes[kRanuras];      // with the executed flags of the evaluation that made it best
+  std::uint32_t iNumGenes;   // 0..66
+
+  // Copies the candidate in; returns how many of its genes were executed.
+  std::uint32_t Guardar(const SerVivo& oSerVivo);
+  // Copies the saved program back into the candidate, every flag cleared.
+  void Restaurar(SerVivo& oSerVivo) const;
+};

@@ -1,0 +1,7 @@
+#include "candidates/SerVivo.h"
+
+#include "candidates/Azar.h"
+
+void SerVivo::Sembrar() { azar::Sembrar(static_cast<std::uint32_t>(reloj::Ahora())); }
+
+void SerVivo::Resembrar() { azar::Sembrar(azar::Tirar()); }

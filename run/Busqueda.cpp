@@ -1,0 +1,219 @@
+// The search driver: set-up, one loop of attempts through five phases, the end.
+#include "run/Busqueda.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "candidates/Azar.h"
+
+namespace {
+
+constexpr std::uint32_t kLongSimple = 9;          // length limit of the single expressions
+constexpr std::uint32_t kGenesIniciales = 65;
+constexpr float kSinMejor = 999999.0f;
+constexpr std::uint32_t kPasadasResiembra = 4000;  // the source reseeds itself on the next pass
+
+const char* const kBanderas[] = {
+    nullptr,
+    "================ SIMPLE EXPRESION ================",
+    "================ MUTA SIMPLE ================",
+    "================ ALEATORIO ================",
+    "================ MUTANDO GENES ================",
+    "================ SUTIL ================",
+};
+constexpr const char* kTermino = "================ TERMINO ================";
+
+void Rechazo(const char* sQue) { std::fprintf(stderr, "tazel12: %s: %s\n", kArchivoAjustes, sQue); }
+
+bool ValidarSerie(const char* sClave, LecturaSerie e) {
+  char s[128];
+  if (e == LecturaSerie::kDemasiadosValores)
+    std::snprintf(s, sizeof s, "%s holds more than %u values", sClave, kMaxValores);
+  else if (e == LecturaSerie::kCampoLargo)
+    std::snprintf(s, sizeof s, "%s has a field of more than %zu characters", sClave, kMaxCampo);
+  else
+    return true;
+  Rechazo(s);
+  return false;
+}
+
+}  // namespace
+
+bool ValidarAjustes(const Parametros& p) {
+  char s[200];
+  const std::uint64_t iSuma = std::uint64_t{p.iPosibX} + p.iPosibP + p.iPosibN;
+  if (iSuma != 100) {
+    std::snprintf(s, sizeof s, "iPosibX + iPosibP + iPosibN must add up to 100 (they give %llu)",
+                  static_cast<unsigned long long>(iSuma));
+    Rechazo(s);
+    return false;
+  }
+  if (p.iPosibX + p.iPosibN == 0) {
+    Rechazo("iPosibX + iPosibN must be at least 1: an expression needs operands");
+    return false;
+  }
+  if (p.iLongExpr > kMaxLongExpr) {
+    std::snprintf(s, sizeof s, "iLongExpr must be at most %u (it is %u)", kMaxLongExpr,
+                  p.iLongExpr);
+    Rechazo(s);
+    return false;
+  }
+  if (p.iNumInstMax <= p.iNumInstMin || p.iNumInstMax > kMaxGenes + 1) {
+    std::snprintf(s, sizeof s,
+                  "iNumInstMax must be greater than iNumInstMin and at most %u "
+                  "(they are %u and %u)",
+                  kMaxGenes + 1, p.iNumInstMax, p.iNumInstMin);
+    Rechazo(s);
+    return false;
+  }
+  return true;
+}
+
+std::uint32_t Busqueda::ElegirGen(const MejorSerVivo& oMejor, std::uint32_t iD) {
+  std::uint32_t iCuenta = 0;
+  for (std::uint32_t g = 1; g <= oMejor.iNumGenes; ++g)
+    if (oMejor.aGenes[g].bEjecutado == 1 && ++iCuenta == iD) return g;
+  return 1;
+}
+
+void Busqueda::CandidatoFase() {
+  const Parametros& p = oParametros;
+  SerVivo& o = oSerVivo;
+  switch (iFase) {
+    case 1:
+      o.oGenerador.Generar(kLongSimple, p.iPosibX, p.iPosibP, p.iPosibN);
+      std::memcpy(o.aGenes[1].sExpresion, o.oGenerador.sTemporal,
+                  std::strlen(o.oGenerador.sTemporal) + 1);
+      break;
+    case 2:
+      // Every attempt starts again from the best expression.
+      std::memcpy(o.oGenerador.sTemporal, oMejor.aGenes[1].sExpresion,
+                  std::strlen(oMejor.aGenes[1].sExpresion) + 1);
+      o.oGenerador.Mutar(p.iPosibX, p.iPosibN);
+      std::memcpy(o.aGenes[1].sExpresion, o.oGenerador.sTemporal,
+                  std::strlen(o.oGenerador.sTemporal) + 1);
+      break;
+    case 3: {
+      const std::uint32_t n = p.iNumInstMin + azar::Tirar() % (p.iNumInstMax - p.iNumInstMin);
+      o.GenerarPrograma(0, n, p.iPosibIf, p.iPosibSet, p.iPosW, p.iPosX, p.iPosY, p.iPosZ,
+                        p.iPosIg, p.iPosMay, p.iPosMen, p.iPosDif, p.iLongExpr, p.iPosibX,
+                        p.iPosibP, p.iPosibN);
+      // Every program of this phase begins with the best single expression.
+      CopiarContenido(o.aGenes[1], oMejor.aGenes[1]);
+      break;
+    }
+    default: {
+      // The D-th executed gene of the saved best, never gene 1. A saved best
+      // with a single executed gene (only contrived settings give one) has no
+      // such gene: the draw is still taken and gene 1 is chosen.
+      const std::uint32_t iTirada = azar::Tirar();
+      const std::uint32_t iModulo = iActivos - 1;
+      const std::uint32_t iD = (iModulo ? iTirada % iModulo : 0) + 2;
+      const std::uint32_t g = ElegirGen(oMejor, iD);
+      const std::uint32_t n = oMejor.iNumGenes;
+      oMejor.Restaurar(o);
+      if (iFase == 4)
+        o.GenerarGen(g, n, p.iPosibIf, p.iPosibSet, p.iPosW, p.iPosX, p.iPosY, p.iPosZ, p.iPosIg,
+                     p.iPosMay, p.iPosMen, p.iPosDif, p.iLongExpr, p.iPosibX, p.iPosibP,
+                     p.iPosibN);
+      else
+        o.MutarGen(g, n, p.iLongExpr, p.iPosibX, p.iPosibP, p.iPosibN);
+      break;
+    }
+  }
+}
+
+void Busqueda::Evaluar() {
+  oSerVivo.Compilar();
+  float f = 0.0f;
+  for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
+    const float r = oSerVivo.Ejecutar(oEntrada.aValores[i]);
+    // Difference and sum in double; the sum is a float again after every sample.
+    f = static_cast<float>(static_cast<double>(f) +
+                           std::fabs(static_cast<double>(r) - static_cast<double>(oSalidas.aValores[i])));
+  }
+  fAprox = f;
+}
+
+int Busqueda::Correr() {
+  Parametros& p = oParametros;
+  p = Parametros{};
+  if (p.Leer() != Lectura::kCorrecta) return kSalidaAjustes;
+  if (!ValidarAjustes(p)) return kSalidaAjustes;
+  // The series are parsed before the header so that refused settings leave
+  // the results file untouched; parsing writes nothing, so the order of the
+  // run is otherwise as before.
+  if (!ValidarSerie("sEntrada", oEntrada.Leer(p.sEntrada))) return kSalidaAjustes;
+  if (!ValidarSerie("sSalidas", oSalidas.Leer(p.sSalidas))) return kSalidaAjustes;
+  if (oSalidas.iNumValores < oEntrada.iNumValores) {
+    char s[160];
+    std::snprintf(s, sizeof s, "sSalidas holds %u values, fewer than the %u of sEntrada",
+                  oSalidas.iNumValores, oEntrada.iNumValores);
+    Rechazo(s);
+    return kSalidaAjustes;
+  }
+  if (!p.EscribirEncabezado()) return kSalidaResultados;
+
+  SerVivo::Sembrar();
+  oSerVivo.oGenerador.CrearTabla(p.iPosibN, p.iPosibX, p.iPosibP);
+  oSerVivo.iNumCiclos = p.iNumCiclos;
+  oSerVivo.GenerarPrograma(0, kGenesIniciales, p.iPosibIf, p.iPosibSet, p.iPosW, p.iPosX, p.iPosY,
+                           p.iPosZ, p.iPosIg, p.iPosMay, p.iPosMen, p.iPosDif, p.iLongExpr,
+                           p.iPosibX, p.iPosibP, p.iPosibN);
+  if (!p.Registrar(1, kBanderas[1], 0, 0)) return kSalidaResultados;
+  Gen& oPrimero = oSerVivo.aGenes[1];
+  oPrimero.bEjecutado = 0;
+  oPrimero.cTipo = 'S';
+  oPrimero.cVariable = 'Y';
+  oPrimero.cVarExpr = 'X';
+  oPrimero.iSalto = 0;
+  oSerVivo.iNumGenes = 1;
+  // Until the first improvement the saved best is this single-expression
+  // gene, so that phases 2 and 3 never read a program that was not written.
+  // It is not logged and takes no draw.
+  oMejor.Guardar(oSerVivo);
+  iIntento = 0;
+  iResiembra = 0;
+  iFase = 1;
+  iActivos = 0;
+  fMejorAprox = kSinMejor;
+
+  const std::uint32_t aLongitudes[] = {0, p.iGeneraSimple, p.iMutaSimple, p.iGeneraAzar,
+                                       p.iMutaTodoGen, p.iMutaParcGen};
+  for (;;) {
+    ++iIntento;
+    if (++iResiembra > kPasadasResiembra) {
+      SerVivo::Resembrar();
+      iResiembra = 0;
+    }
+    if (iIntento > aLongitudes[iFase]) {
+      if (iFase == 5 || (iFase == 3 && oMejor.iNumGenes == 1)) {
+        if (!p.Registrar(1, kTermino, 0, 0)) return kSalidaResultados;
+        return kSalidaTermino;
+      }
+      ++iFase;
+      iIntento = 0;
+      if (!p.Registrar(1, kBanderas[iFase], 0, 0)) return kSalidaResultados;
+      SerVivo::Sembrar();
+    }
+    CandidatoFase();
+    Evaluar();
+    // Only a strictly smaller fitness replaces the best.
+    if (fAprox < fMejorAprox) {
+      fMejorAprox = fAprox;
+      iActivos = oMejor.Guardar(oSerVivo);
+      SerVivo::Sembrar();
+      oSerVivo.Listar(sListado, sizeof sListado);
+      if (!p.Registrar(2, sListado, static_cast<std::int32_t>(iIntento), fAprox))
+        return kSalidaResultados;
+    }
+  }
+}
+
+int Tazel12() {
+  // Allocated once, before the search; nothing in the loop allocates.
+  auto pBusqueda = std::make_unique<Busqueda>();
+  return pBusqueda->Correr();
+}

@@ -1,0 +1,40 @@
+// The entry point's work: set-up, the five phases and the end of the run.
+#pragma once
+
+#include <cstdint>
+
+#include "candidates/MejorSerVivo.h"
+#include "candidates/SerVivo.h"
+#include "run/Parametros.h"
+#include "run/Serie.h"
+
+struct Busqueda {
+  Parametros oParametros;
+  Serie oEntrada;
+  Serie oSalidas;
+  SerVivo oSerVivo;
+  MejorSerVivo oMejor;
+  char sListado[kTamListado];
+  std::uint32_t iFase;        // 1..5
+  std::uint32_t iIntento;     // attempt number within the phase
+  std::uint32_t iResiembra;   // passes since the source last reseeded itself
+  std::uint32_t iActivos;     // executed genes of the saved best
+  float fAprox;               // fitness of the current candidate
+  float fMejorAprox;          // fitness of the saved best
+
+  // The whole run; returns the process exit status.
+  int Correr();
+
+  // Pieces of a pass, public for the tests.
+  void CandidatoFase();
+  void Evaluar();
+  static std::uint32_t ElegirGen(const MejorSerVivo& oMejor, std::uint32_t iD);
+};
+
+// Checks the settings that would make the search crash, hang or read
+// undefined data. Prints one message on standard error and returns false.
+bool ValidarAjustes(const Parametros& oParametros);
+
+// Runs a whole search in the working directory with a record of static
+// storage; the program's main.
+int Tazel12();

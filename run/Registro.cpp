@@ -1,0 +1,113 @@
+// The results file: a header per run, then banners and improvements.
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "candidates/Azar.h"
+#include "run/Parametros.h"
+
+namespace {
+
+void Fallo(const char* sArchivo, const char* sQue, int iErrno) {
+  std::fprintf(stderr, "tazel12: cannot %s the results file \"%s\": %s\n", sQue, sArchivo,
+               std::strerror(iErrno));
+}
+
+// Each entry reaches the file in one append, so a run stopped at any moment,
+// or two runs on the same file, never leave half an entry.
+bool Anexar(const char* sArchivo, const iovec* aPartes, int iPartes) {
+  const int fd = ::open(sArchivo, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    Fallo(sArchivo, "open", errno);
+    return false;
+  }
+  std::size_t iTotal = 0;
+  for (int i = 0; i < iPartes; ++i) iTotal += aPartes[i].iov_len;
+  const ssize_t iEscrito = ::writev(fd, aPartes, iPartes);
+  const int iErrnoEscritura = iEscrito < 0 ? errno : ENOSPC;  // a short write means a full disk
+  bool bBien = iEscrito >= 0 && static_cast<std::size_t>(iEscrito) == iTotal;
+  if (!bBien) Fallo(sArchivo, "write", iErrnoEscritura);
+  if (::close(fd) != 0 && bBien) {
+    Fallo(sArchivo, "close", errno);
+    bBien = false;
+  }
+  return bBien;
+}
+
+iovec Parte(const char* s, std::size_t n) { return {const_cast<char*>(s), n}; }
+iovec Parte(const char* s) { return Parte(s, std::strlen(s)); }
+
+int D(std::uint32_t i) { return static_cast<int>(i); }  // printed as the signed "%d" shows it
+
+}  // namespace
+
+void TextoFecha(std::int64_t iSegundos, char (&sFecha)[64]) {
+  static const char* const kDias[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMeses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t t = static_cast<std::time_t>(iSegundos);
+  std::tm oTm;
+  if (!localtime_r(&t, &oTm) || oTm.tm_wday < 0 || oTm.tm_wday > 6 || oTm.tm_mon < 0 ||
+      oTm.tm_mon > 11) {
+    std::snprintf(sFecha, sizeof sFecha, "??? ??? ?? ??:??:?? ????\n");
+    return;
+  }
+  // The day of the month always has two digits, unlike the C library's ctime.
+  std::snprintf(sFecha, sizeof sFecha, "%s %s %02d %02d:%02d:%02d %d\n", kDias[oTm.tm_wday],
+                kMeses[oTm.tm_mon], oTm.tm_mday, oTm.tm_hour, oTm.tm_min, oTm.tm_sec,
+                oTm.tm_year + 1900);
+}
+
+bool Parametros::EscribirEncabezado() const {
+  char sTexto[4096];
+  const int n = std::snprintf(
+      sTexto, sizeof sTexto,
+      "TAZEL12. Mejoras. \n"
+      "Serie Entrada: %s\n"
+      "Serie Salida: %s\n"
+      "\nPosibilidades:\n"
+      "1. Tipo de Instrucciones. If Condicional: %d, Asignacion: %d\n"
+      "2. En Instrucciones de If Condicional, el operador de comparacion es:  "
+      "'==':%d, '>':%d, '<':%d, '!=':%d\n"
+      "3. Longitud de la expresi\xF3n (n\xFAmero de operadores): %d\n\n"
+      "4. Construcci\xF3n de las expresiones, posiblidad de salir X=%d, Parentesis:%d, "
+      "N\xFAmeros=%d\n"
+      "5. Variables que se asignaran, compararan o estaran al interior de las expresiones: "
+      "W=%d, X=%d, Y=%d, Z=%d\n"
+      "\n\n"
+      "N\xFAmero de veces que se crear\xE1 expresi\xF3n simple: %d\n"
+      "N\xFAmero de veces que se mutar\xE1 la expresi\xF3n simple: %d\n"
+      "N\xFAmero de veces que se generar\xE1 algoritmos al azar: %d\n"
+      "N\xFAmero de veces que se mutar\xE1 todo un Gen:          %d\n"
+      "N\xFAmero de veces que se mutar\xE1 parcialmente un Gen:  %d\n"
+      "N\xFAmero de Genes m\xEDnimo: %d\n"
+      "N\xFAmero de Genes m\xE1ximo: %d\n"
+      "N\xFAmero de ciclos CPU: %d\n\n",
+      sEntrada, sSalidas, D(iPosibIf), D(iPosibSet), D(iPosIg), D(iPosMay), D(iPosMen),
+      D(iPosDif), D(iLongExpr), D(iPosibX), D(iPosibP), D(iPosibN), D(iPosW), D(iPosX), D(iPosY),
+      D(iPosZ), D(iGeneraSimple), D(iMutaSimple), D(iGeneraAzar), D(iMutaTodoGen),
+      D(iMutaParcGen), D(iNumInstMin), D(iNumInstMax), D(iNumCiclos));
+  // Both series are at most 199 characters, so the header always fits.
+  const iovec aPartes[] = {Parte(sTexto, static_cast<std::size_t>(n))};
+  return Anexar(sArchResult, aPartes, 1);
+}
+
+bool Parametros::Registrar(std::int32_t iTipo, const char* sTexto, std::int32_t iIntento,
+                           float fAprox) const {
+  char sCabeza[128];
+  if (iTipo == 1) {
+    char sFecha[64];
+    TextoFecha(static_cast<std::int64_t>(reloj::Ahora()), sFecha);
+    std::snprintf(sCabeza, sizeof sCabeza, "Fecha: %s", sFecha);
+  } else {
+    std::snprintf(sCabeza, sizeof sCabeza, "Intento: [%d]  Aproximaci\xF3n: [%f]\n", iIntento,
+                  static_cast<double>(fAprox));
+  }
+  const iovec aPartes[] = {Parte(sCabeza), Parte(sTexto), Parte("\n", 1)};
+  return Anexar(sArchResult, aPartes, 3);
+}

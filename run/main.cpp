@@ -1,0 +1,3 @@
+#include "run/Busqueda.h"
+
+int main() { return Tazel12(); }
