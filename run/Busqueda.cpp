@@ -137,14 +137,14 @@ void Busqueda::Evaluar() {
   fAprox = f;
 }
 
-int Busqueda::Correr() {
+int Busqueda::Iniciar() {
   Parametros& p = oParametros;
   p = Parametros{};
   if (p.Leer() != Lectura::kCorrecta) return kSalidaAjustes;
   if (!ValidarAjustes(p)) return kSalidaAjustes;
   // The series are parsed before the header so that refused settings leave
-  // the results file untouched; parsing writes nothing, so the order of the
-  // run is otherwise as before.
+  // the results file untouched; parsing writes nothing, so the run is
+  // otherwise as if they were parsed after it.
   if (!ValidarSerie("sEntrada", oEntrada.Leer(p.sEntrada))) return kSalidaAjustes;
   if (!ValidarSerie("sSalidas", oSalidas.Leer(p.sSalidas))) return kSalidaAjustes;
   if (oSalidas.iNumValores < oEntrada.iNumValores) {
@@ -179,37 +179,54 @@ int Busqueda::Correr() {
   iFase = 1;
   iActivos = 0;
   fMejorAprox = kSinMejor;
+  iSalida = 0;
+  return 0;
+}
 
+bool Busqueda::Pasada() {
+  const Parametros& p = oParametros;
+  ++iIntento;
+  if (++iResiembra > kPasadasResiembra) {
+    SerVivo::Resembrar();
+    iResiembra = 0;
+  }
   const std::uint32_t aLongitudes[] = {0, p.iGeneraSimple, p.iMutaSimple, p.iGeneraAzar,
                                        p.iMutaTodoGen, p.iMutaParcGen};
-  for (;;) {
-    ++iIntento;
-    if (++iResiembra > kPasadasResiembra) {
-      SerVivo::Resembrar();
-      iResiembra = 0;
+  if (iIntento > aLongitudes[iFase]) {
+    // A third phase that found nothing better than the single expression ends the run.
+    if (iFase == 5 || (iFase == 3 && oMejor.iNumGenes == 1)) {
+      iSalida = p.Registrar(1, kTermino, 0, 0) ? kSalidaTermino : kSalidaResultados;
+      return false;
     }
-    if (iIntento > aLongitudes[iFase]) {
-      if (iFase == 5 || (iFase == 3 && oMejor.iNumGenes == 1)) {
-        if (!p.Registrar(1, kTermino, 0, 0)) return kSalidaResultados;
-        return kSalidaTermino;
-      }
-      ++iFase;
-      iIntento = 0;
-      if (!p.Registrar(1, kBanderas[iFase], 0, 0)) return kSalidaResultados;
-      SerVivo::Sembrar();
+    ++iFase;
+    iIntento = 0;
+    if (!p.Registrar(1, kBanderas[iFase], 0, 0)) {
+      iSalida = kSalidaResultados;
+      return false;
     }
-    CandidatoFase();
-    Evaluar();
-    // Only a strictly smaller fitness replaces the best.
-    if (fAprox < fMejorAprox) {
-      fMejorAprox = fAprox;
-      iActivos = oMejor.Guardar(oSerVivo);
-      SerVivo::Sembrar();
-      oSerVivo.Listar(sListado, sizeof sListado);
-      if (!p.Registrar(2, sListado, static_cast<std::int32_t>(iIntento), fAprox))
-        return kSalidaResultados;
+    SerVivo::Sembrar();
+  }
+  CandidatoFase();
+  Evaluar();
+  // Only a strictly smaller fitness replaces the best.
+  if (fAprox < fMejorAprox) {
+    fMejorAprox = fAprox;
+    iActivos = oMejor.Guardar(oSerVivo);
+    SerVivo::Sembrar();
+    oSerVivo.Listar(sListado, sizeof sListado);
+    if (!p.Registrar(2, sListado, static_cast<std::int32_t>(iIntento), fAprox)) {
+      iSalida = kSalidaResultados;
+      return false;
     }
   }
+  return true;
+}
+
+int Busqueda::Correr() {
+  if (const int iError = Iniciar()) return iError;
+  while (Pasada()) {
+  }
+  return iSalida;
 }
 
 int Tazel12() {

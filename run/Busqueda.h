@@ -22,10 +22,16 @@ struct Busqueda {
   float fAprox;               // fitness of the current candidate
   float fMejorAprox;          // fitness of the saved best
 
+  int iSalida;                // exit status once the run has ended
+
   // The whole run; returns the process exit status.
   int Correr();
 
-  // Pieces of a pass, public for the tests.
+  // The set-up: 0, or the exit status of a refusal or a results-file error.
+  int Iniciar();
+  // One pass of the loop; false when the run has ended (see iSalida).
+  bool Pasada();
+  // Pieces of a pass.
   void CandidatoFase();
   void Evaluar();
   static std::uint32_t ElegirGen(const MejorSerVivo& oMejor, std::uint32_t iD);
