@@ -573,3 +573,46 @@ TEST_F(BusquedaTest, ProgramExitsWithStatusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole runs checked against results files written before the search was
+// made fast: every draw, rounding and byte must stay as it was.
+class CorridaDeReferenciaTest : public BusquedaTest {};
+
+std::string LeerArchivo(const std::string& sRuta) {
+  std::ifstream f(sRuta, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST_F(CorridaDeReferenciaTest, RunsMatchTheirStoredResultsByteForByte) {
+  struct Caso {
+    int iLinea;
+    const char* sAjustes;    // settings file in the data folder
+    const char* sEsperado;   // results file written by the same settings
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "corrida_ejemplo.ini", "corrida_ejemplo.txt"},
+      {__LINE__, "corrida_referencia.ini", "corrida_referencia.txt"},
+      {__LINE__, "corrida_escalon.ini", "corrida_escalon.txt"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/" + c.sAjustes, "Tazel12.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove("resultados.txt");
+    g_iReloj = 952265109;
+    EXPECT_EQ(Tazel12(), kSalidaTermino);
+    const std::string sObtenido = Leer();
+    if (std::getenv("TAZEL12_REGENERAR")) {
+      std::ofstream(std::string(TAZEL12_DATOS) + "/" + c.sEsperado, std::ios::binary) << sObtenido;
+      continue;
+    }
+    EXPECT_TRUE(sObtenido == LeerArchivo(std::string(TAZEL12_DATOS) + "/" + c.sEsperado))
+        << "the run differs from " << c.sEsperado;
+  }
+}
+
+}  // namespace
