@@ -59,7 +59,6 @@ void GeneradorExpresion::Generar(std::uint32_t iLongMax, std::uint32_t iPosibX,
   if (iLongMax > kMaxLongExpr) Precondicion("with a length limit above 87");
   const char* T = sSimbolos;
   const std::uint32_t k = iPosibX + iPosibN;
-  std::memset(sTemporal, 0, kLimpiaTemporal);
   std::uint32_t i = 0;
   int iAbiertos = 0;
   for (;;) {
@@ -87,6 +86,9 @@ void GeneradorExpresion::Generar(std::uint32_t iLongMax, std::uint32_t iPosibX,
   }
   sTemporal[i++] = T[azar::Tirar() % k];
   while (iAbiertos-- > 0) sTemporal[i++] = ')';
+  // Only the text up to its NUL is ever read, so the rest of the scratch
+  // text need not be cleared.
+  sTemporal[i] = '\0';
 }
 
 void GeneradorExpresion::Mutar(std::uint32_t iPosibX, std::uint32_t iPosibN) {

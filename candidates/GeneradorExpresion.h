@@ -7,7 +7,7 @@ constexpr int kTamTemporal = 136;
 constexpr int kNumSimbolos = 100;
 constexpr std::uint32_t kMaxLongExpr = 87;  // longest text 2*43+43 = 129 characters
 constexpr int kMaxAbiertos = 20;            // parentheses open at once
-constexpr int kLimpiaTemporal = 130;
+constexpr int kLimpiaTemporal = 130;        // scratch characters a generated text may use
 
 struct GeneradorExpresion {
   char sTemporal[kTamTemporal];        // the text last generated or mutated

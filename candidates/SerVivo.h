@@ -22,6 +22,10 @@ struct SerVivo {
   GeneradorExpresion oGenerador;
   std::uint32_t iNumGenes;             // 0..66
   std::uint32_t iNumCiclos;            // gene visits allowed in one run
+  // Genes whose text changed since their expression was last compiled; the
+  // compile happens at the gene's first visit, so genes no run reaches cost
+  // nothing.
+  std::uint8_t aPendientes[kRanuras];
 
   static void Sembrar();    // seed from the clock
   static void Resembrar();  // seed with the source's own next draw
@@ -44,6 +48,8 @@ struct SerVivo {
   void MutarGen(std::uint32_t iGen, std::uint32_t iNumGenes, std::uint32_t iLongExpr,
                 std::uint32_t iPosibX, std::uint32_t iPosibP, std::uint32_t iPosibN);
 
+  // Normalises every gene text in place, as compiling does, and readies each
+  // changed one to be compiled when a run first reaches it.
   void Compilar();
   float Ejecutar(float fX);
 

@@ -30,6 +30,16 @@ void Expresion::QuitarEspacios(char* sTexto) {
   *pDestino = '\0';
 }
 
+void Expresion::Normalizar(char* sTexto) {
+  char* pDestino = sTexto;
+  for (const char* p = sTexto; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == ' ' || (c >= 1 && c <= 30) || c >= 128) continue;
+    *pDestino++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : *p;
+  }
+  *pDestino = '\0';
+}
+
 void Expresion::Invalidar() {
   bInvalida = 1;
   cUltimaSub = 0;
@@ -122,7 +132,7 @@ void Expresion::SepararSub(const char* sTexto, int iSub) {
     Operando& o = aComp[d];
     if (c == '.' || (c >= '0' && c <= '9')) {
       o.cClase = kConstante;
-      o.fValor = static_cast<float>(std::atof(aFila[d]));
+      o.fValor = c == '.' ? 0.0f : static_cast<float>(c - '0');  // as atof reads one character
     } else if (c == 'x') {
       o.cClase = kVariableX;
     } else if (c == 'y') {
@@ -145,13 +155,11 @@ void Expresion::SepararSub(const char* sTexto, int iSub) {
   for (int g = d; g <= k; ++g) aComp[g].cClase = kFaltante;
 }
 
-void Expresion::Traducir(char* sTexto) {
+void Expresion::CompilarNormalizado(const char* sTexto) {
   bInvalida = 0;
+  bError = 0;
   cUltimaSub = 0;
   for (auto& sSub : aSubExpresiones) sSub[0] = '\0';
-  Minusculas(sTexto);
-  QuitarEspacios(sTexto);
-
   const std::size_t iLargo = std::strlen(sTexto);
   bFuenteValida = iLargo < kTamFuente;
   if (bFuenteValida) std::memcpy(sFuente, sTexto, iLargo + 1);
@@ -165,10 +173,38 @@ void Expresion::Traducir(char* sTexto) {
   Aplanar(sCopia);
   if (!bInvalida) AjustarSignos(sCopia);
   if (!bInvalida) Separar();
+  if (!bInvalida) Plegar();
+}
+
+// A sub-expression that reads neither x nor y, directly or through the groups
+// it refers to, has the same value at every evaluation: it is computed here,
+// by the same code and so to the same bits, and only the others are left to
+// Evaluar.
+void Expresion::Plegar() {
+  bool aDepende[kMaxFilas];
+  iNumVariables = 0;
+  bError = 0;
+  for (int s = 0; s <= cUltimaSub; ++s) {
+    bool b = false;
+    for (int g = 0; g <= aNumOperadores[s]; ++g) {
+      const Operando& o = aCompilados[s][g];
+      b |= o.cClase == kVariableX || o.cClase == kVariableY ||
+           (o.cClase == kReferencia && aDepende[o.iRef]);
+    }
+    aDepende[s] = b;
+    if (b)
+      aVariables[iNumVariables++] = static_cast<std::uint8_t>(s);
+    else
+      aResultados[s] = static_cast<float>(EvaluarSub(s, 0.0f, 0.0f));
+  }
+  bSiempreError = bError;
+  bError = 0;
 }
 
 float Expresion::Preparar(char* sTexto, float fX, float fY) {
-  Traducir(sTexto);
+  Minusculas(sTexto);
+  QuitarEspacios(sTexto);
+  CompilarNormalizado(sTexto);
   const float f = Evaluar(fX, fY);
   if (bError) {
     bError = 0;
@@ -177,9 +213,17 @@ float Expresion::Preparar(char* sTexto, float fX, float fY) {
   return f;
 }
 
+bool Expresion::Vigente(const char* sTexto) const {
+  return bFuenteValida && std::strcmp(sTexto, sFuente) == 0;
+}
+
 void Expresion::Recompilar(char* sTexto) {
-  if (!(bFuenteValida && std::strcmp(sTexto, sFuente) == 0)) Traducir(sTexto);
-  bError = 0;
+  if (Vigente(sTexto)) {
+    bError = 0;
+    return;
+  }
+  Normalizar(sTexto);
+  CompilarNormalizado(sTexto);
 }
 
 float Expresion::Evaluar(float fX, float fY) {
@@ -188,7 +232,13 @@ float Expresion::Evaluar(float fX, float fY) {
     bError = 1;
     return 0.0f;
   }
-  for (int s = 0; s <= cUltimaSub; ++s) aResultados[s] = static_cast<float>(EvaluarSub(s, fX, fY));
+  // Every sub-expression is evaluated, also after a failure: aResultados
+  // always holds the value of each one.
+  for (int i = 0; i < iNumVariables; ++i) {
+    const int s = aVariables[i];
+    aResultados[s] = static_cast<float>(EvaluarSub(s, fX, fY));
+  }
+  if (bSiempreError) bError = 1;
   return bError ? 0.0f : aResultados[cUltimaSub];
 }
 
@@ -202,8 +252,7 @@ double Expresion::EvaluarSub(int iSub, float fX, float fY) {
   const int k = aNumOperadores[iSub];
 
   bool bFalla = false;
-  auto Valor = [&](int g) -> float {
-    const Operando& o = aComp[g];
+  auto Valor = [&](const Operando& o) -> float {
     switch (o.cClase) {
       case kConstante: return o.fValor;
       case kVariableX: return fX;
@@ -213,43 +262,38 @@ double Expresion::EvaluarSub(int iSub, float fX, float fY) {
     }
   };
 
-  float fCadena = Valor(0);
-  float fProducto = 0.0f;
-  bool bHayProducto = false;
+  float fCadena = Valor(aComp[0]);
+  float fProducto = 1.0f;  // 1 * v is v, to the bit
   double dSuma = 0.0;
-  bool bPrimerTermino = true;
-  char cSigno = '+';
-  for (int j = 0; j <= k; ++j) {
-    const char c = j < k ? aOps[j] : 'F';
+  char cSigno = '=';       // the first term is taken as it is, sign of zero included
+  for (int j = 0; j < k; ++j) {
+    const char c = aOps[j];
+    const float v = Valor(aComp[j + 1]);
     if (c == '/') {
-      const float fDivisor = Valor(j + 1);
-      if (fDivisor == 0.0f || std::isnan(fDivisor)) bFalla = true;
-      if (bFalla) break;
-      fCadena = fCadena / fDivisor;
+      if (v == 0.0f || v != v) {  // zero of either sign, or not a number
+        bFalla = true;
+        break;
+      }
+      fCadena = fCadena / v;
       continue;
     }
-    fProducto = bHayProducto ? fProducto * fCadena : fCadena;
-    bHayProducto = true;
-    if (c == '*') {
-      fCadena = Valor(j + 1);
-      continue;
-    }
-    // "^" and any other operator separate terms but add nothing.
-    if (bPrimerTermino) {
-      dSuma = fProducto;
-      bPrimerTermino = false;
-    } else if (cSigno == '+') {
-      dSuma += fProducto;
-    } else if (cSigno == '-') {
-      dSuma -= fProducto;
-    }
-    bHayProducto = false;
+    fProducto = fProducto * fCadena;
+    fCadena = v;
+    if (c == '*') continue;
+    // "^" and any other operator end a term but add nothing.
+    if (cSigno == '+') dSuma += fProducto;
+    else if (cSigno == '-') dSuma -= fProducto;
+    else if (cSigno == '=') dSuma = fProducto;
+    fProducto = 1.0f;
     cSigno = c;
-    if (j < k) fCadena = Valor(j + 1);
   }
   if (bFalla) {
     bError = 1;
     return 0.0;
   }
+  fProducto = fProducto * fCadena;
+  if (cSigno == '+') dSuma += fProducto;
+  else if (cSigno == '-') dSuma -= fProducto;
+  else if (cSigno == '=') dSuma = fProducto;
   return dSuma;
 }

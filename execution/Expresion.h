@@ -33,6 +33,11 @@ struct Expresion {
   };
   Operando aCompilados[kMaxFilas][kMaxOperandos];
   std::uint8_t aNumOperadores[kMaxFilas];  // operators before the "F" of each row
+  // Sub-expressions that read x or y, in ascending order; the others are
+  // computed once when compiled, their values kept in aResultados.
+  std::uint8_t aVariables[kMaxFilas];
+  std::int8_t iNumVariables;
+  std::uint8_t bSiempreError;      // a constant part divides by zero
   std::uint8_t bInvalida = 1;      // not compiled, or beyond the limits: every evaluation fails
   char sFuente[kTamFuente];        // normalised text of the last compile
   std::uint8_t bFuenteValida = 0;  // sFuente holds it
@@ -41,6 +46,12 @@ struct Expresion {
   // Preparar without its trial evaluation, skipped entirely when sTexto is the
   // text this record already holds. Leaves bError clear.
   void Recompilar(char* sTexto);
+  // Whether sTexto is the normalised text this record was last compiled from.
+  bool Vigente(const char* sTexto) const;
+  // Minusculas and QuitarEspacios in one pass.
+  static void Normalizar(char* sTexto);
+  // Compiles a text that is already normalised, without the trial evaluation.
+  void CompilarNormalizado(const char* sTexto);
 
   float Evaluar(float fX, float fY);
   double EvaluarSub(int iSub, float fX, float fY);
@@ -53,6 +64,6 @@ struct Expresion {
   void SepararSub(const char* sTexto, int iSub);
 
  private:
-  void Traducir(char* sTexto);
   void Invalidar();
+  void Plegar();
 };

@@ -12,7 +12,13 @@ inline unsigned Ranura(char cVariable) { return static_cast<unsigned>(cVariable 
 }  // namespace
 
 void SerVivo::Compilar() {
-  for (std::uint32_t j = 1; j <= iNumGenes; ++j) aExpresiones[j].Recompilar(aGenes[j].sExpresion);
+  for (std::uint32_t j = 1; j <= iNumGenes; ++j) {
+    char* sTexto = aGenes[j].sExpresion;
+    Expresion& oExpr = aExpresiones[j];
+    aPendientes[j] = !oExpr.Vigente(sTexto);
+    if (aPendientes[j]) Expresion::Normalizar(sTexto);
+    oExpr.bError = 0;
+  }
 }
 
 float SerVivo::Ejecutar(float fX) {
@@ -30,6 +36,10 @@ float SerVivo::Ejecutar(float fX) {
     oGen.bEjecutado = 1;  // also the gene whose visit breaks the limit
     if (iVisitas > iLimite) return kPenalizacion;
     Expresion& oExpr = aExpresiones[j];
+    if (aPendientes[j]) {
+      oExpr.CompilarNormalizado(oGen.sExpresion);
+      aPendientes[j] = 0;
+    }
     const float f = oExpr.Evaluar(aVariables[Ranura(oGen.cVarExpr)], 0.0f);
     // Every failure of a run is this one value: a division by zero, a value
     // out of range, not a number.

@@ -133,6 +133,11 @@ void Busqueda::Evaluar() {
     // Difference and sum in double; the sum is a float again after every sample.
     f = static_cast<float>(static_cast<double>(f) +
                            std::fabs(static_cast<double>(r) - static_cast<double>(oSalidas.aValores[i])));
+    // The sum never decreases (each term is at least 0, and rounding keeps
+    // the order), and once not a number it stays so: a candidate that is not
+    // below the best now never will be. Its flags and its exact sum are never
+    // read, so the remaining samples are not run.
+    if (!(f < fMejorAprox)) break;
   }
   fAprox = f;
 }
@@ -206,6 +211,7 @@ bool Busqueda::Pasada() {
     }
     SerVivo::Sembrar();
   }
+  oProgreso.Pasada(iFase, iIntento, aLongitudes[iFase], fMejorAprox);
   CandidatoFase();
   Evaluar();
   // Only a strictly smaller fitness replaces the best.
@@ -223,10 +229,15 @@ bool Busqueda::Pasada() {
 }
 
 int Busqueda::Correr() {
-  if (const int iError = Iniciar()) return iError;
-  while (Pasada()) {
+  oProgreso.Empezar();
+  int iEstado = Iniciar();
+  if (iEstado == 0) {
+    while (Pasada()) {
+    }
+    iEstado = iSalida;
   }
-  return iSalida;
+  oProgreso.Terminar();
+  return iEstado;
 }
 
 int Tazel12() {

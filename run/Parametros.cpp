@@ -1,6 +1,8 @@
 // Reading the settings file.
 #include "run/Parametros.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +73,12 @@ void Rechazar(unsigned iLinea, const char* sQue) {
 Lectura Parametros::Leer(const char* sArchivo) {
   // Read only: the settings file is never written.
   std::FILE* f = std::fopen(sArchivo, "r");
+  // A folder opens for reading but can never be read as a settings file.
+  struct stat oEstado;
+  if (f && fstat(fileno(f), &oEstado) == 0 && S_ISDIR(oEstado.st_mode)) {
+    std::fclose(f);
+    f = nullptr;
+  }
   if (!f) {
     std::fputs("Error al tratar de abrir archivo de inicializaci\xF3n Tazel12.ini\n", stdout);
     return Lectura::kSinArchivo;
