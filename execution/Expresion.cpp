@@ -107,7 +107,8 @@ void Expresion::SepararSub(const char* sTexto, int iSub) {
   int d = 0;
   int k = 0;
   char (*aFila)[kTamOperando] = aOperandos[iSub];
-  Operando* aComp = aCompilados[iSub];
+  std::uint8_t* aIdx = aIndices[iSub];
+  int iPrimeraMala = kMaxOperandos;  // first operand that names nothing
   for (const char* p = sTexto; *p; ++p) {
     char c = *p;
     if (EsOperador(c) || c == '^') {
@@ -129,30 +130,32 @@ void Expresion::SepararSub(const char* sTexto, int iSub) {
     }
     aFila[d][0] = c;
     aFila[d][1] = '\0';
-    Operando& o = aComp[d];
-    if (c == '.' || (c >= '0' && c <= '9')) {
-      o.cClase = kConstante;
-      o.fValor = c == '.' ? 0.0f : static_cast<float>(c - '0');  // as atof reads one character
+    if (c >= '0' && c <= '9') {
+      aIdx[d] = static_cast<std::uint8_t>(kBancoDigito + (c - '0'));  // as atof reads a digit
+    } else if (c == '.') {
+      aIdx[d] = kBancoDigito;  // a lone "." reads as 0
     } else if (c == 'x') {
-      o.cClase = kVariableX;
+      aIdx[d] = kBancoX;
     } else if (c == 'y') {
-      o.cClase = kVariableY;
+      aIdx[d] = kBancoY;
     } else {
       // Only a sub-expression computed before this one can be read.
       const int iRef = static_cast<unsigned char>(c) - 65;
       if (iRef >= 0 && iRef < iSub) {
-        o.cClase = kReferencia;
-        o.iRef = static_cast<std::uint8_t>(iRef);
+        aIdx[d] = static_cast<std::uint8_t>(kBancoSub + iRef);
       } else {
-        o.cClase = kFaltante;
+        aIdx[d] = kBancoDigito;
+        if (iPrimeraMala > d) iPrimeraMala = d;
       }
     }
     ++d;
   }
   aOperadores[iSub][k] = 'F';
   aNumOperadores[iSub] = static_cast<std::uint8_t>(k);
-  // Operators without an operand behind them read a value that is not there.
-  for (int g = d; g <= k; ++g) aComp[g].cClase = kFaltante;
+  // Only operands 0..k are read: one behind every operator. Operators without
+  // an operand behind them read a value that is not there.
+  aFalla[iSub] = iPrimeraMala <= k || d <= k;
+  for (int g = d; g <= k; ++g) aIdx[g] = kBancoDigito;
 }
 
 void Expresion::CompilarNormalizado(const char* sTexto) {
@@ -184,18 +187,22 @@ void Expresion::Plegar() {
   bool aDepende[kMaxFilas];
   iNumVariables = 0;
   bError = 0;
+  for (int d = 0; d < 10; ++d) aBanco[kBancoDigito + d] = static_cast<float>(d);
   for (int s = 0; s <= cUltimaSub; ++s) {
     bool b = false;
-    for (int g = 0; g <= aNumOperadores[s]; ++g) {
-      const Operando& o = aCompilados[s][g];
-      b |= o.cClase == kVariableX || o.cClase == kVariableY ||
-           (o.cClase == kReferencia && aDepende[o.iRef]);
-    }
+    if (!aFalla[s])
+      for (int g = 0; g <= aNumOperadores[s]; ++g) {
+        const int i = aIndices[s][g];
+        b |= i == kBancoX || i == kBancoY ||
+             (i >= kBancoSub && i < kBancoDigito && aDepende[i - kBancoSub]);
+      }
     aDepende[s] = b;
-    if (b)
+    if (b) {
       aVariables[iNumVariables++] = static_cast<std::uint8_t>(s);
-    else
+    } else {
       aResultados[s] = static_cast<float>(EvaluarSub(s, 0.0f, 0.0f));
+      aBanco[kBancoSub + s] = aResultados[s];
+    }
   }
   bSiempreError = bError;
   bError = 0;
@@ -226,74 +233,3 @@ void Expresion::Recompilar(char* sTexto) {
   CompilarNormalizado(sTexto);
 }
 
-float Expresion::Evaluar(float fX, float fY) {
-  bError = 0;
-  if (bInvalida) {
-    bError = 1;
-    return 0.0f;
-  }
-  // Every sub-expression is evaluated, also after a failure: aResultados
-  // always holds the value of each one.
-  for (int i = 0; i < iNumVariables; ++i) {
-    const int s = aVariables[i];
-    aResultados[s] = static_cast<float>(EvaluarSub(s, fX, fY));
-  }
-  if (bSiempreError) bError = 1;
-  return bError ? 0.0f : aResultados[cUltimaSub];
-}
-
-// One pass over the row does what the three passes of the definition do: all
-// divisions first (each "/" chain left to right, the divisor always an
-// original operand), then the products of those quotients left to right, then
-// the terms summed in double. Every quotient and product is a float.
-double Expresion::EvaluarSub(int iSub, float fX, float fY) {
-  const Operando* aComp = aCompilados[iSub];
-  const char* aOps = aOperadores[iSub];
-  const int k = aNumOperadores[iSub];
-
-  bool bFalla = false;
-  auto Valor = [&](const Operando& o) -> float {
-    switch (o.cClase) {
-      case kConstante: return o.fValor;
-      case kVariableX: return fX;
-      case kVariableY: return fY;
-      case kReferencia: return aResultados[o.iRef];
-      default: bFalla = true; return 0.0f;
-    }
-  };
-
-  float fCadena = Valor(aComp[0]);
-  float fProducto = 1.0f;  // 1 * v is v, to the bit
-  double dSuma = 0.0;
-  char cSigno = '=';       // the first term is taken as it is, sign of zero included
-  for (int j = 0; j < k; ++j) {
-    const char c = aOps[j];
-    const float v = Valor(aComp[j + 1]);
-    if (c == '/') {
-      if (v == 0.0f || v != v) {  // zero of either sign, or not a number
-        bFalla = true;
-        break;
-      }
-      fCadena = fCadena / v;
-      continue;
-    }
-    fProducto = fProducto * fCadena;
-    fCadena = v;
-    if (c == '*') continue;
-    // "^" and any other operator end a term but add nothing.
-    if (cSigno == '+') dSuma += fProducto;
-    else if (cSigno == '-') dSuma -= fProducto;
-    else if (cSigno == '=') dSuma = fProducto;
-    fProducto = 1.0f;
-    cSigno = c;
-  }
-  if (bFalla) {
-    bError = 1;
-    return 0.0;
-  }
-  fProducto = fProducto * fCadena;
-  if (cSigno == '+') dSuma += fProducto;
-  else if (cSigno == '-') dSuma -= fProducto;
-  else if (cSigno == '=') dSuma = fProducto;
-  return dSuma;
-}

@@ -23,15 +23,19 @@ struct Expresion {
   char aOperadores[kMaxFilas][kTamOperadores];                // operator characters, then "F"
   float aResultados[kMaxSubExpresiones];                      // value of each sub-expression
 
-  // What Evaluar reads: the operand rows turned into values once, at compile
-  // time, so that no evaluation looks at a text.
-  enum : std::uint8_t { kConstante, kVariableX, kVariableY, kReferencia, kFaltante };
-  struct Operando {
-    std::uint8_t cClase;  // one of the kinds above
-    std::uint8_t iRef;    // sub-expression read by kReferencia
-    float fValor;         // value of kConstante
-  };
-  Operando aCompilados[kMaxFilas][kMaxOperandos];
+  // What Evaluar reads: every operand is a place in aBanco, which holds x,
+  // y, the value of each sub-expression and the ten digits, so that no
+  // evaluation looks at a text or asks what kind of operand it meets.
+  static constexpr int kBancoX = 0;
+  static constexpr int kBancoY = 1;
+  static constexpr int kBancoSub = 2;
+  static constexpr int kBancoDigito = kBancoSub + kMaxSubExpresiones;
+  static constexpr int kTamBanco = kBancoDigito + 10;
+  float aBanco[kTamBanco];
+  std::uint8_t aIndices[kMaxFilas][kMaxOperandos];
+  // A row with an operand that names nothing already computed, or with an
+  // operator that has no operand behind it: it always fails.
+  std::uint8_t aFalla[kMaxFilas];
   std::uint8_t aNumOperadores[kMaxFilas];  // operators before the "F" of each row
   // Sub-expressions that read x or y, in ascending order; the others are
   // computed once when compiled, their values kept in aResultados.
@@ -67,3 +71,75 @@ struct Expresion {
   void Invalidar();
   void Plegar();
 };
+
+// Evaluation runs at every gene visit: defined here so that the interpreter
+// loop can have it inlined.
+inline float Expresion::Evaluar(float fX, float fY) {
+  bError = 0;
+  if (bInvalida) {
+    bError = 1;
+    return 0.0f;
+  }
+  // Every sub-expression is evaluated, also after a failure: aResultados
+  // always holds the value of each one.
+  aBanco[kBancoX] = fX;
+  aBanco[kBancoY] = fY;
+  float f = aResultados[cUltimaSub];
+  for (int i = 0; i < iNumVariables; ++i) {
+    const int s = aVariables[i];
+    f = static_cast<float>(EvaluarSub(s, fX, fY));
+    aResultados[s] = f;
+    aBanco[kBancoSub + s] = f;
+  }
+  // The top level is the last sub-expression, so f is its value.
+  if (bSiempreError) bError = 1;
+  return bError ? 0.0f : f;
+}
+
+// One pass over the row does what the three passes of the definition do: all
+// divisions first (each "/" chain left to right, the divisor always an
+// original operand), then the products of those quotients left to right, then
+// the terms summed in double. Every quotient and product is a float.
+inline double Expresion::EvaluarSub(int iSub, float fX, float fY) {
+  if (aFalla[iSub]) {
+    bError = 1;
+    return 0.0;
+  }
+  aBanco[kBancoX] = fX;
+  aBanco[kBancoY] = fY;
+  const std::uint8_t* aIdx = aIndices[iSub];
+  const char* aOps = aOperadores[iSub];
+  const float* b = aBanco;
+  const int k = aNumOperadores[iSub];
+
+  float fCadena = b[aIdx[0]];
+  float fProducto = 1.0f;  // 1 * v is v, to the bit
+  double dSuma = 0.0;
+  char cSigno = '=';  // the first term is taken as it is, sign of zero included
+  for (int j = 0; j < k; ++j) {
+    const char c = aOps[j];
+    const float v = b[aIdx[j + 1]];
+    if (c == '/') {
+      if (v == 0.0f || v != v) {  // zero of either sign, or not a number
+        bError = 1;
+        return 0.0;
+      }
+      fCadena = fCadena / v;
+      continue;
+    }
+    fProducto = fProducto * fCadena;
+    fCadena = v;
+    if (c == '*') continue;
+    // "^" and any other operator end a term but add nothing.
+    if (cSigno == '+') dSuma += fProducto;
+    else if (cSigno == '-') dSuma -= fProducto;
+    else if (cSigno == '=') dSuma = fProducto;
+    fProducto = 1.0f;
+    cSigno = c;
+  }
+  fProducto = fProducto * fCadena;
+  if (cSigno == '+') dSuma += fProducto;
+  else if (cSigno == '-') dSuma -= fProducto;
+  else if (cSigno == '=') return fProducto;  // a single term: no sum to round
+  return dSuma;
+}

@@ -43,7 +43,8 @@ float SerVivo::Ejecutar(float fX) {
     const float f = oExpr.Evaluar(aVariables[Ranura(oGen.cVarExpr)], 0.0f);
     // Every failure of a run is this one value: a division by zero, a value
     // out of range, not a number.
-    if (oExpr.bError || !(f < kPenalizacion && f > -kPenalizacion)) return kPenalizacion;
+    // |f| < 9999999 is false for a NaN as well.
+    if (oExpr.bError || !(std::fabs(f) < kPenalizacion)) return kPenalizacion;
     if (oGen.cTipo == 'S') {
       aVariables[Ranura(oGen.cVariable)] = f;
       ++j;

@@ -1,0 +1,286 @@
+// Speed of the search and of its parts, with a fixed clock.
+//
+//   cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTAZEL12_BENCH=ON
+//   cmake --build build-release -j && build-release/bench/tazel12_bench
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "candidates/Azar.h"
+#include "run/Busqueda.h"
+
+namespace {
+
+// A clock that moves on by one second at every reading: the same for every
+// run, and seeds that differ as in a real run.
+std::time_t g_iReloj = 952265109;
+std::time_t RelojFijo() { return g_iReloj++; }
+
+// Runs in a folder of its own, with the settings of bench/ and some lines
+// added after them (the last line of a key wins).
+class Carpeta {
+ public:
+  Carpeta(const char* sAjustes, const std::string& sExtra) {
+    char sPlantilla[] = "/tmp/tazel12-bench-XXXXXX";
+    if (!mkdtemp(sPlantilla)) std::abort();
+    oDir = sPlantilla;
+    oAnterior = std::filesystem::current_path();
+    std::filesystem::copy_file(std::string(TAZEL12_BENCH_DIR) + "/" + sAjustes,
+                               oDir / "Tazel12.ini");
+    std::ofstream(oDir / "Tazel12.ini", std::ios::app) << "\n" << sExtra;
+    std::filesystem::current_path(oDir);
+    g_iReloj = 952265109;
+    reloj::Fijar(RelojFijo);
+  }
+  ~Carpeta() {
+    std::filesystem::current_path(oAnterior);
+    std::filesystem::remove_all(oDir);
+    reloj::Fijar(nullptr);
+  }
+
+ private:
+  std::filesystem::path oDir, oAnterior;
+};
+
+// The reference run reaches every phase with these lengths before the one
+// measured, which never ends.
+std::string Longitudes(int iFase) {
+  const char* aClaves[] = {"iGeneraSimple", "iMutaSimple", "iGeneraAzar", "iMutaTodoGen",
+                           "iMutaParcGen"};
+  const char* aAntes[] = {"3000", "3000", "5000", "5000", "5000"};
+  std::string s;
+  for (int i = 0; i < 5; ++i)
+    s += std::string(aClaves[i]) + "=" + (i + 1 == iFase ? "-1" : aAntes[i]) + ";\n";
+  return s;
+}
+
+void BM_IntentoDeFase(benchmark::State& state) {
+  const int iFase = static_cast<int>(state.range(0));
+  Carpeta oCarpeta("Tazel12.ini", Longitudes(iFase));
+  auto p = std::make_unique<Busqueda>();
+  if (p->Iniciar() != 0) {
+    state.SkipWithError("settings refused");
+    return;
+  }
+  while (p->iFase < static_cast<std::uint32_t>(iFase))
+    if (!p->Pasada()) {
+      state.SkipWithError("the run ended before the phase");
+      return;
+    }
+  for (auto _ : state) benchmark::DoNotOptimize(p->Pasada());
+  state.SetItemsProcessed(state.iterations());
+  state.counters["genes"] = p->oMejor.iNumGenes;
+}
+BENCHMARK(BM_IntentoDeFase)->DenseRange(1, 5)->ArgName("fase");
+
+std::vector<std::string> TextosAleatorios(std::uint32_t iLong, int n) {
+  auto p = std::make_unique<GeneradorExpresion>();
+  p->CrearTabla(40, 40, 20);
+  azar::Sembrar(12345);
+  std::vector<std::string> v;
+  for (int i = 0; i < n; ++i) {
+    p->Generar(iLong, 40, 20, 40);
+    v.push_back(p->sTemporal);
+  }
+  return v;
+}
+
+void BM_Preparar(benchmark::State& state) {
+  const auto aTextos = TextosAleatorios(static_cast<std::uint32_t>(state.range(0)), 1024);
+  std::size_t iCaracteres = 0;
+  for (const auto& s : aTextos) iCaracteres += s.size();
+  auto e = std::make_unique<Expresion>();
+  char sTexto[kTamFuente];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string& s = aTextos[i++ & 1023];
+    std::memcpy(sTexto, s.c_str(), s.size() + 1);
+    benchmark::DoNotOptimize(e->Preparar(sTexto, 0.0f, 0.0f));
+  }
+  state.SetItemsProcessed(state.iterations());
+  // Characters per second, as "bytes".
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * iCaracteres / 1024));
+}
+BENCHMARK(BM_Preparar)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
+
+// Twenty genes whose texts all change between two programs, so that every
+// gene is compiled on each call; one run forces the compile of the genes it
+// reaches, which for these assignments is all of them.
+void BM_CompilarGen(benchmark::State& state) {
+  const auto aTextos = TextosAleatorios(9, 40);
+  auto p = std::make_unique<SerVivo>();
+  p->iNumGenes = 20;
+  p->iNumCiclos = 100;
+  for (std::uint32_t g = 1; g <= 20; ++g) {
+    Gen& o = p->aGenes[g];
+    o.cTipo = 'S';
+    o.cVariable = 'W';
+    o.cVarExpr = 'X';
+    o.iSalto = 0;
+  }
+  int iLado = 0;
+  for (auto _ : state) {
+    for (std::uint32_t g = 1; g <= 20; ++g) {
+      const std::string& s = aTextos[(g - 1) * 2 + iLado];
+      std::memcpy(p->aGenes[g].sExpresion, s.c_str(), s.size() + 1);
+    }
+    iLado ^= 1;
+    p->Compilar();
+    benchmark::DoNotOptimize(p->Ejecutar(3.0f));
+  }
+  state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_CompilarGen);
+
+// A few fixed programs, as genes and as the same computation written in C++.
+struct Programa {
+  const char* sNombre;
+  std::vector<Gen> aGenes;
+  float (*pfNativo)(float);
+};
+
+Gen G(char cTipo, char cVariable, char cComparador, char cVarExpr, const char* sExpr,
+      std::uint32_t iSalto) {
+  Gen o{};
+  o.cTipo = cTipo;
+  o.cVariable = cVariable;
+  o.cComparador = cComparador;
+  o.cVarExpr = cVarExpr;
+  std::strcpy(o.sExpresion, sExpr);
+  o.iSalto = iSalto;
+  return o;
+}
+
+float NativoPolinomio(float x) { return x * x * x * x + x * x * x + x * x + x; }
+
+float NativoCuatroGenes(float x) {
+  float y = x * x + 1;
+  y = y * y - 3;
+  y = y / 2 + y;
+  return y * 3 - 1;
+}
+
+float NativoBucle(float x) {
+  // Z counts down from |X|, at most 8; Y counts the turns.
+  float z = x;
+  if (!(z > 0 - z)) z = 0 - z;
+  if (!(z < 9)) z = 8;
+  if (z < 1) return 0;
+  float y = 0;
+  do {
+    y = y + 1;
+    z = z - 1;
+  } while (z > 0);
+  return y;
+}
+
+const std::vector<Programa>& Programas() {
+  static const std::vector<Programa> v = {
+      {"polinomio", {G('S', 'Y', '=', 'X', "x*x*x*x+x*x*x+x*x+x", 0)}, NativoPolinomio},
+      {"cuatro_genes",
+       {G('S', 'Y', '=', 'X', "x*x+1", 0), G('S', 'Y', '=', 'Y', "x*x-3", 0),
+        G('S', 'Y', '=', 'Y', "x/2+x", 0), G('S', 'Y', '=', 'Y', "x*3-1", 0)},
+       NativoCuatroGenes},
+      {"bucle",
+       {G('S', 'Z', '=', 'X', "x", 0), G('I', 'Z', '>', 'Z', "0-x", 4),
+        G('S', 'Z', '=', 'Z', "0-x", 0), G('I', 'Z', '<', 'Z', "9", 6),
+        G('S', 'Z', '=', 'Z', "8", 0), G('I', 'Z', '<', 'Z', "1", 0),
+        G('S', 'Y', '=', 'Y', "x+1", 0), G('S', 'Z', '=', 'Z', "x-1", 0),
+        G('I', 'Z', '>', 'Z', "0", 7)},
+       NativoBucle},
+  };
+  return v;
+}
+
+std::unique_ptr<SerVivo> Cargar(const Programa& oPrograma) {
+  auto p = std::make_unique<SerVivo>();
+  p->iNumGenes = static_cast<std::uint32_t>(oPrograma.aGenes.size());
+  p->iNumCiclos = 100;
+  for (std::uint32_t g = 1; g <= p->iNumGenes; ++g) p->aGenes[g] = oPrograma.aGenes[g - 1];
+  p->Compilar();
+  return p;
+}
+
+std::vector<float> Entradas() {
+  std::vector<float> v;
+  for (int x = -10; x < 10; ++x) v.push_back(static_cast<float>(x));
+  return v;
+}
+
+void BM_Ejecutar(benchmark::State& state) {
+  const Programa& oPrograma = Programas()[static_cast<std::size_t>(state.range(0))];
+  auto p = Cargar(oPrograma);
+  const auto aX = Entradas();
+  for (float x : aX) p->Ejecutar(x);  // compile every reachable gene first
+  std::uint64_t iVisitas = 0;
+  {
+    // Count the visits of one pass over the samples with a cycle limit that
+    // tells them: the smallest limit that no run exceeds.
+    for (float x : aX) {
+      std::uint32_t iLimite = 0;
+      p->iNumCiclos = 0;
+      while (p->Ejecutar(x) == kPenalizacion && iLimite < 100) p->iNumCiclos = ++iLimite;
+      iVisitas += iLimite;
+    }
+    p->iNumCiclos = 100;
+  }
+  for (auto _ : state)
+    for (float x : aX) benchmark::DoNotOptimize(p->Ejecutar(x));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * iVisitas));
+  state.counters["visitas"] = static_cast<double>(iVisitas);
+  state.SetLabel(oPrograma.sNombre);
+}
+BENCHMARK(BM_Ejecutar)->DenseRange(0, 2)->ArgName("programa");
+
+void BM_Nativo(benchmark::State& state) {
+  const Programa& oPrograma = Programas()[static_cast<std::size_t>(state.range(0))];
+  float (*pf)(float) = oPrograma.pfNativo;
+  const auto aX = Entradas();
+  for (auto _ : state)
+    for (float x : aX) {
+      benchmark::DoNotOptimize(x);
+      benchmark::DoNotOptimize(pf(x));
+    }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * aX.size()));
+  state.SetLabel(oPrograma.sNombre);
+}
+BENCHMARK(BM_Nativo)->DenseRange(0, 2)->ArgName("programa");
+
+// A whole run, set-up to "TERMINO"; each iteration is one run.
+void BM_CorridaCompleta(benchmark::State& state) {
+  const bool bReferencia = state.range(0) == 1;
+  const std::string sExtra =
+      bReferencia ? Longitudes(0) : "iGeneraSimple=200000;\niMutaSimple=200000;\n"
+                                    "iGeneraAzar=20000;\nsSalidas=3,5,7,9,12,;\n";
+  Carpeta oCarpeta(bReferencia ? "Tazel12.ini" : "ejemplo.ini", sExtra);
+  std::uint64_t iPasadas = 0;
+  for (auto _ : state) {
+    std::filesystem::remove("resultados.txt");
+    auto p = std::make_unique<Busqueda>();
+    if (p->Iniciar() != 0) {
+      state.SkipWithError("settings refused");
+      return;
+    }
+    while (p->Pasada()) ++iPasadas;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(iPasadas));
+  rusage oUso;
+  getrusage(RUSAGE_SELF, &oUso);
+  state.counters["pico_KiB"] = static_cast<double>(oUso.ru_maxrss);
+  state.SetLabel(bReferencia ? "reference" : "example");
+}
+BENCHMARK(BM_CorridaCompleta)->Arg(0)->Arg(1)->ArgName("referencia")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

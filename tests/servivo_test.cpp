@@ -1,0 +1,634 @@
+// Saving and restoring the best program, gene and program generation, and
+// gene mutation.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "candidates/Azar.h"
+#include "candidates/Gen.h"
+#include "candidates/GeneradorExpresion.h"
+#include "candidates/MejorSerVivo.h"
+#include "candidates/SerVivo.h"
+
+namespace {
+
+// An independent copy of the generator, so that expected draws never come
+// from the code under test.
+struct Lcg {
+  std::uint32_t s;
+  std::uint32_t Tirar() {
+    s = s * 214013u + 2531011u;
+    return (s >> 16) & 0x7FFFu;
+  }
+  std::uint32_t Porcentaje() { return Tirar() % 100u + 1u; }
+  void Saltar(int iTiradas) {
+    for (int i = 0; i < iTiradas; ++i) Tirar();
+  }
+};
+
+// Seeds whose first draw leaves iResto modulo iModulo, which forces the kind
+// of a gene mutation. They are spread over the whole state: the later draws of
+// neighbouring seeds are too alike to show the chances of a kind.
+struct Semillas {
+  std::uint32_t iModulo;
+  std::uint32_t iResto;
+  std::uint32_t i = 0;
+  std::uint32_t Siguiente() {
+    for (;;) {
+      const std::uint32_t iSemilla = ++i * 2654435761u;
+      Lcg o{iSemilla};
+      if (o.Tirar() % iModulo == iResto) return iSemilla;
+    }
+  }
+};
+
+// The fourteen generation settings, in the order of the settings keys.
+struct Ajustes {
+  std::uint32_t iPosibIf = 50, iPosibSet = 50;
+  std::uint32_t iPosW = 25, iPosX = 25, iPosY = 25, iPosZ = 25;
+  std::uint32_t iPosIg = 25, iPosMay = 25, iPosMen = 25, iPosDif = 25;
+  std::uint32_t iLongExpr = 9, iPosibX = 40, iPosibP = 30, iPosibN = 30;
+};
+
+Gen HacerGen(char cTipo, char cVariable, char cComparador, char cVarExpr, const char* sExpresion,
+             std::uint32_t iSalto, std::uint8_t bEjecutado = 0) {
+  Gen o;
+  std::memset(&o, 0, sizeof o);
+  o.bEjecutado = bEjecutado;
+  o.cTipo = cTipo;
+  o.cVariable = cVariable;
+  o.cComparador = cComparador;
+  o.cVarExpr = cVarExpr;
+  std::strcpy(o.sExpresion, sExpresion);
+  o.iSalto = iSalto;
+  return o;
+}
+
+::testing::AssertionResult MismoContenido(const Gen& a, const Gen& b) {
+  if (a.cTipo != b.cTipo || a.cVariable != b.cVariable || a.cComparador != b.cComparador ||
+      a.cVarExpr != b.cVarExpr || std::strcmp(a.sExpresion, b.sExpresion) != 0 || a.iSalto != b.iSalto)
+    return ::testing::AssertionFailure()
+           << "{" << a.cTipo << a.cVariable << a.cComparador << a.cVarExpr << " \"" << a.sExpresion << "\" "
+           << a.iSalto << "} vs {" << b.cTipo << b.cVariable << b.cComparador << b.cVarExpr << " \""
+           << b.sExpresion << "\" " << b.iSalto << "}";
+  return ::testing::AssertionSuccess();
+}
+
+bool MismosBytes(const Gen& a, const Gen& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A gene whose every byte says it was never written by the code under test.
+Gen GenMarca() {
+  Gen o;
+  std::memset(&o, 0x5A, sizeof o);
+  o.sExpresion[kTamExpresionGen - 1] = '\0';
+  return o;
+}
+
+class SerVivoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    iEstadoPrevio_ = azar::g_iEstado;
+    poSer = std::make_unique<SerVivo>();
+    poMejor = std::make_unique<MejorSerVivo>();
+  }
+  void TearDown() override { azar::g_iEstado = iEstadoPrevio_; }
+
+  void CrearTabla(const Ajustes& a) {
+    ASSERT_EQ(poSer->oGenerador.CrearTabla(a.iPosibN, a.iPosibX, a.iPosibP), 1);
+  }
+  void GenerarGen(std::uint32_t g, std::uint32_t n, const Ajustes& a) {
+    poSer->GenerarGen(g, n, a.iPosibIf, a.iPosibSet, a.iPosW, a.iPosX, a.iPosY, a.iPosZ, a.iPosIg, a.iPosMay,
+                      a.iPosMen, a.iPosDif, a.iLongExpr, a.iPosibX, a.iPosibP, a.iPosibN);
+  }
+  void GenerarPrograma(std::uint8_t bAleatorio, std::uint32_t iCantidad, const Ajustes& a) {
+    poSer->GenerarPrograma(bAleatorio, iCantidad, a.iPosibIf, a.iPosibSet, a.iPosW, a.iPosX, a.iPosY, a.iPosZ,
+                           a.iPosIg, a.iPosMay, a.iPosMen, a.iPosDif, a.iLongExpr, a.iPosibX, a.iPosibP,
+                           a.iPosibN);
+  }
+  void MarcarTodos() {
+    for (auto& o : poSer->aGenes) o = GenMarca();
+  }
+
+  std::unique_ptr<SerVivo> poSer;
+  std::unique_ptr<MejorSerVivo> poMejor;
+
+ private:
+  std::uint32_t iEstadoPrevio_ = 0;
+};
+
+// ------------------------------------------------------ Guardar / Restaurar
+
+using GuardarRestaurarTest = SerVivoTest;
+
+TEST_F(GuardarRestaurarTest, GuardarSinGenesNoCopiaNada) {
+  poMejor->aGenes[1] = GenMarca();
+  poMejor->iNumGenes = 7;
+  poSer->aGenes[1] = HacerGen('S', 'Y', '=', 'X', "x+1", 0, 1);
+  poSer->iNumGenes = 0;
+  EXPECT_EQ(poMejor->Guardar(*poSer), 0u);
+  EXPECT_EQ(poMejor->iNumGenes, 0u);
+  EXPECT_TRUE(MismosBytes(poMejor->aGenes[1], GenMarca()));
+}
+
+TEST_F(GuardarRestaurarTest, GuardarCuentaLosGenesEjecutadosYCopiaSusMarcas) {
+  const Gen kGenes[] = {
+      HacerGen('S', 'Y', '=', 'X', "x*2+1", 0, 1),
+      HacerGen('I', 'W', '>', 'Y', "x+3", 4, 1),
+      HacerGen('S', 'Z', '<', 'Y', "(x-2)/4", 2, 0),
+      HacerGen('I', 'Z', '!', 'X', "x*5", 0, 1),
+      HacerGen('I', 'X', '=', 'W', "((x))", 5, 0),
+  };
+  for (std::uint32_t g = 1; g <= 5; ++g) {
+    poSer->aGenes[g] = kGenes[g - 1];
+    poMejor->aGenes[g] = HacerGen('S', 'W', '=', 'W', "9-9-9-9-9-9-9-9-9", 1, 1);
+  }
+  poSer->aGenes[6] = HacerGen('S', 'Y', '=', 'Y', "x", 0, 1);  // beyond the count: not copied, not counted
+  poMejor->aGenes[6] = GenMarca();
+  poSer->iNumGenes = 5;
+
+  EXPECT_EQ(poMejor->Guardar(*poSer), 3u);
+  EXPECT_EQ(poMejor->iNumGenes, 5u);
+  for (std::uint32_t g = 1; g <= 5; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_TRUE(MismoContenido(poMejor->aGenes[g], kGenes[g - 1]));
+    EXPECT_EQ(poMejor->aGenes[g].bEjecutado, kGenes[g - 1].bEjecutado);
+  }
+  EXPECT_TRUE(MismosBytes(poMejor->aGenes[6], GenMarca()));
+}
+
+TEST_F(GuardarRestaurarTest, RestaurarCopiaElContenidoYBorraLasMarcas) {
+  const Gen kGuardados[] = {
+      HacerGen('S', 'Y', '<', 'X', "x", 0, 1),
+      HacerGen('I', 'W', '>', 'Y', "x+3", 3, 1),
+      HacerGen('I', 'Z', '!', 'X', "x*5", 0, 0),
+  };
+  for (std::uint32_t g = 1; g <= 3; ++g) poMejor->aGenes[g] = kGuardados[g - 1];
+  poMejor->iNumGenes = 3;
+
+  MarcarTodos();
+  poSer->aGenes[1] = HacerGen('S', 'X', '=', 'Z', "((1+2+3+4+5+6+7+8+9)*x)", 2, 1);  // longer text
+  poSer->iNumGenes = 5;
+  poSer->iNumCiclos = 1234;
+  ASSERT_EQ(poSer->oGenerador.CrearTabla(30, 40, 30), 1);
+  std::strcpy(poSer->oGenerador.sTemporal, "x-7");
+  const GeneradorExpresion oGeneradorAntes = poSer->oGenerador;
+
+  poMejor->Restaurar(*poSer);
+
+  EXPECT_EQ(poSer->iNumGenes, 3u);
+  for (std::uint32_t g = 1; g <= 3; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_TRUE(MismoContenido(poSer->aGenes[g], kGuardados[g - 1]));
+    EXPECT_EQ(poSer->aGenes[g].bEjecutado, 0u);
+  }
+  for (std::uint32_t g = 4; g < kRanuras; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_TRUE(MismosBytes(poSer->aGenes[g], GenMarca()));
+  }
+  EXPECT_EQ(poSer->iNumCiclos, 1234u);
+  EXPECT_EQ(std::memcmp(&poSer->oGenerador, &oGeneradorAntes, sizeof oGeneradorAntes), 0);
+  // the saved best itself is left alone
+  EXPECT_EQ(poMejor->aGenes[1].bEjecutado, 1u);
+}
+
+TEST_F(GuardarRestaurarTest, IdaYVueltaDeUnProgramaCompletoConTextosLargos) {
+  Ajustes a;
+  a.iLongExpr = kMaxLongExpr;
+  a.iPosibX = 20;
+  a.iPosibN = 10;
+  a.iPosibP = 70;
+  CrearTabla(a);
+  azar::g_iEstado = 99u;
+  GenerarPrograma(0, kMaxGenes, a);
+  ASSERT_EQ(poSer->iNumGenes, kMaxGenes);
+  for (std::uint32_t g = 1; g <= kMaxGenes; g += 3) poSer->aGenes[g].bEjecutado = 1;
+  auto poCopia = std::make_unique<SerVivo>();
+  std::memcpy(poCopia->aGenes, poSer->aGenes, sizeof poCopia->aGenes);
+
+  EXPECT_EQ(poMejor->Guardar(*poSer), 22u);
+  MarcarTodos();
+  poSer->iNumGenes = 1;
+  poMejor->Restaurar(*poSer);
+  EXPECT_EQ(poSer->iNumGenes, kMaxGenes);
+  for (std::uint32_t g = 1; g <= kMaxGenes; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_TRUE(MismoContenido(poSer->aGenes[g], poCopia->aGenes[g]));
+    EXPECT_EQ(poSer->aGenes[g].bEjecutado, 0u);
+    EXPECT_EQ(poMejor->aGenes[g].bEjecutado, g % 3 == 1 ? 1u : 0u);
+  }
+}
+
+// --------------------------------------------------------------- Generation
+
+using GenerarGenTest = SerVivoTest;
+
+TEST_F(GenerarGenTest, TirasDeUnGenComprobadasAMano) {
+  Ajustes aBase;  // 50 / 25 each / L 9 / 40 30 30
+  Ajustes aIf3 = aBase;  // the type draw of seed 15 gives exactly 3
+  aIf3.iPosibIf = 3;
+  Ajustes aIf2 = aBase;
+  aIf2.iPosibIf = 2;
+  Ajustes aW = aBase;
+  aW.iPosW = 100;
+  aW.iPosX = 0;
+  aW.iPosY = 0;
+  aW.iLongExpr = 1;
+  aW.iPosibX = 50;
+  aW.iPosibP = 0;
+  aW.iPosibN = 50;
+  struct Caso {
+    int iLinea;
+    Ajustes a;
+    std::uint32_t g, n, iSemilla;
+    Gen oEsperado;
+    int iTiradas;
+  };
+  const Caso kCasos[] = {
+      // 87->v88 "Z"; 5105->v6 "="; eleven expression draws and the tail; 30457->v58 "Y";
+      // 7102->v3 jump; 28368%4=0
+      {__LINE__, aBase, 2, 3, 15, HacerGen('I', 'Z', '=', 'Y', "8-5+9/4+1*3", 0), 21},
+      {__LINE__, aIf3, 2, 3, 15, HacerGen('I', 'Z', '=', 'Y', "8-5+9/4+1*3", 0), 21},
+      {__LINE__, aIf2, 2, 3, 15, HacerGen('S', 'Z', '=', 'Y', "8-5+9/4+1*3", 0), 21},
+      // 130->v31 "X"; 13762->v63 "<"; ...; 21489->v90 "Z"; 18010->v11 jump;
+      // 12930%4=2 is the gene itself, 6605%4=1
+      {__LINE__, aBase, 2, 3, 28, HacerGen('I', 'X', '<', 'Z', "x/2*x+x*x+5", 1), 22},
+      // both variables "W": no type draw; 29358%4=2
+      {__LINE__, aW, 1, 3, 1, HacerGen('S', 'W', '<', 'W', "x-x", 2), 8},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    CrearTabla(c.a);
+    poSer->aGenes[c.g] = GenMarca();
+    poSer->aGenes[c.g].bEjecutado = 1;
+    poSer->iNumGenes = 41;
+    azar::g_iEstado = c.iSemilla;
+    GenerarGen(c.g, c.n, c.a);
+    const Gen& o = poSer->aGenes[c.g];
+    EXPECT_TRUE(MismoContenido(o, c.oEsperado));
+    EXPECT_EQ(o.bEjecutado, 0u);
+    EXPECT_STREQ(o.sExpresion, poSer->oGenerador.sTemporal);
+    EXPECT_EQ(poSer->iNumGenes, 41u) << "a single gene leaves the count alone";
+    Lcg oAzar{c.iSemilla};
+    oAzar.Saltar(c.iTiradas);
+    EXPECT_EQ(azar::g_iEstado, oAzar.s);
+  }
+}
+
+TEST_F(GenerarGenTest, ProgramaDeDosGenesEnOrdenCreciente) {
+  Ajustes a;
+  a.iPosibIf = 100;
+  a.iLongExpr = 1;
+  a.iPosibX = 50;
+  a.iPosibP = 0;
+  a.iPosibN = 50;
+  CrearTabla(a);
+  MarcarTodos();
+  azar::g_iEstado = 1;
+  GenerarPrograma(0, 2, a);
+  EXPECT_EQ(poSer->iNumGenes, 2u);
+  // gene 1: 41 "X", 18467 "<", "x-x", 11478 "Z", 29358 jump, 26962%3=1 is itself, 24464%3=2
+  EXPECT_TRUE(MismoContenido(poSer->aGenes[1], HacerGen('I', 'X', '<', 'Z', "x-x", 2)));
+  // gene 2: 5705 "W", 28145 ">", 23281->"5" 9961 "-" 491->"6", 2995 "Z", 11942 jump, 4827%3=0
+  EXPECT_TRUE(MismoContenido(poSer->aGenes[2], HacerGen('I', 'W', '>', 'Z', "5-6", 0)));
+  EXPECT_EQ(poSer->aGenes[1].bEjecutado, 0u);
+  EXPECT_EQ(poSer->aGenes[2].bEjecutado, 0u);
+  EXPECT_TRUE(MismosBytes(poSer->aGenes[3], GenMarca()));
+  Lcg oAzar{1};
+  oAzar.Saltar(19);
+  EXPECT_EQ(azar::g_iEstado, oAzar.s);
+}
+
+TEST_F(GenerarGenTest, UnProgramaDeUnGenTerminaSiempre) {
+  Ajustes a;
+  a.iPosibIf = 100;
+  CrearTabla(a);
+  for (std::uint32_t iSemilla = 0; iSemilla < 500; ++iSemilla) {
+    azar::g_iEstado = iSemilla * 7919u;
+    GenerarPrograma(0, 1, a);
+    ASSERT_EQ(poSer->iNumGenes, 1u);
+    ASSERT_EQ(poSer->aGenes[1].iSalto, 0u) << iSemilla;
+  }
+}
+
+TEST_F(GenerarGenTest, LasProporcionesGobiernanTipoYLetras) {
+  struct Caso {
+    int iLinea;
+    std::uint32_t iPosibIf, iPosibSet, iPosW, iPosX, iPosY, iPosZ, iPosIg, iPosMay, iPosMen, iPosDif;
+    const char* sVariables;     // letters that may appear
+    const char* sComparadores;  // comparisons that may appear
+    const char* sTipos;         // types that may appear
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 50, 50, 100, 0, 0, 0, 25, 25, 25, 25, "W", "=><!", "S"},
+      {__LINE__, 0, 100, 25, 25, 25, 25, 25, 25, 25, 25, "WXYZ", "=><!", "S"},
+      {__LINE__, 100, 0, 25, 25, 25, 25, 25, 25, 25, 25, "WXYZ", "=><!", "SI"},
+      // the last share of each group is never read
+      {__LINE__, 50, 0, 30, 30, 40, 100, 50, 30, 20, 100, "WXY", "=><", "SI"},
+      {__LINE__, 50, 0, 50, 50, 50, 0, 100, 0, 0, 0, "WX", "=", "SI"},
+      {__LINE__, 50, 0, 10, 10, 10, 0, 10, 10, 10, 0, "WXYZ", "=><!", "SI"},
+      {__LINE__, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Z", "!", "S"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Ajustes a;
+    a.iPosibIf = c.iPosibIf;
+    a.iPosibSet = c.iPosibSet;
+    a.iPosW = c.iPosW;
+    a.iPosX = c.iPosX;
+    a.iPosY = c.iPosY;
+    a.iPosZ = c.iPosZ;
+    a.iPosIg = c.iPosIg;
+    a.iPosMay = c.iPosMay;
+    a.iPosMen = c.iPosMen;
+    a.iPosDif = c.iPosDif;
+    CrearTabla(a);
+    std::string sVistasVar, sVistasComp, sVistosTipo;
+    auto Anotar = [](std::string& s, char ch) {
+      if (s.find(ch) == std::string::npos) s += ch;
+    };
+    for (std::uint32_t iSemilla = 0; iSemilla < 40; ++iSemilla) {
+      azar::g_iEstado = iSemilla * 104729u + 3u;
+      GenerarPrograma(0, 30, a);
+      for (std::uint32_t g = 1; g <= 30; ++g) {
+        const Gen& o = poSer->aGenes[g];
+        ASSERT_NE(std::strchr(c.sVariables, o.cVariable), nullptr) << o.cVariable;
+        ASSERT_NE(std::strchr(c.sVariables, o.cVarExpr), nullptr) << o.cVarExpr;
+        ASSERT_NE(std::strchr(c.sComparadores, o.cComparador), nullptr) << o.cComparador;
+        ASSERT_NE(std::strchr(c.sTipos, o.cTipo), nullptr) << o.cTipo;
+        Anotar(sVistasVar, o.cVariable);
+        Anotar(sVistasVar, o.cVarExpr);
+        Anotar(sVistasComp, o.cComparador);
+        Anotar(sVistosTipo, o.cTipo);
+        if (o.cTipo == 'I') {
+          ASSERT_NE(o.cVariable, o.cVarExpr);
+        }
+        if (c.iPosibIf == 100) {
+          ASSERT_EQ(o.cTipo == 'I', o.cVariable != o.cVarExpr);
+        }
+      }
+    }
+    // every letter that may appear did appear
+    EXPECT_EQ(sVistasVar.size(), std::strlen(c.sVariables));
+    EXPECT_EQ(sVistasComp.size(), std::strlen(c.sComparadores));
+    EXPECT_EQ(sVistosTipo.size(), std::strlen(c.sTipos));
+  }
+}
+
+TEST_F(GenerarGenTest, NingunGenSaltaASiMismoNiMasAllaDelPrograma) {
+  Ajustes a;
+  a.iPosibIf = 100;
+  CrearTabla(a);
+  std::uint32_t iMaxVisto = 0;
+  for (std::uint32_t n = 1; n <= kMaxGenes; ++n) {
+    for (std::uint32_t iSemilla = 0; iSemilla < 6; ++iSemilla) {
+      azar::g_iEstado = n * 1000u + iSemilla;
+      GenerarPrograma(0, n, a);
+      ASSERT_EQ(poSer->iNumGenes, n);
+      for (std::uint32_t g = 1; g <= n; ++g) {
+        ASSERT_NE(poSer->aGenes[g].iSalto, g) << "gene " << g << " of " << n;
+        ASSERT_LE(poSer->aGenes[g].iSalto, n) << "gene " << g << " of " << n;
+        if (poSer->aGenes[g].iSalto > iMaxVisto) iMaxVisto = poSer->aGenes[g].iSalto;
+      }
+    }
+  }
+  EXPECT_EQ(iMaxVisto, kMaxGenes);
+}
+
+TEST_F(GenerarGenTest, CantidadCeroNoEscribeNadaNiTira) {
+  Ajustes a;
+  CrearTabla(a);
+  MarcarTodos();
+  poSer->iNumGenes = 5;
+  azar::g_iEstado = 31337u;
+  GenerarPrograma(0, 0, a);
+  EXPECT_EQ(poSer->iNumGenes, 0u);
+  EXPECT_EQ(azar::g_iEstado, 31337u);
+  for (std::uint32_t g = 0; g < kRanuras; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_TRUE(MismosBytes(poSer->aGenes[g], GenMarca()));
+  }
+}
+
+TEST_F(GenerarGenTest, CantidadAleatoriaEntreUnoYLaPedida) {
+  Ajustes a;
+  CrearTabla(a);
+  bool bVistoUno = false, bVistoMax = false;
+  for (std::uint32_t iSemilla = 0; iSemilla < 3000; ++iSemilla) {
+    SCOPED_TRACE(iSemilla);
+    MarcarTodos();
+    azar::g_iEstado = iSemilla;
+    Lcg oAzar{iSemilla};
+    const std::uint32_t iEsperada = 1 + oAzar.Tirar() % 65u;
+    GenerarPrograma(1, 65, a);
+    ASSERT_EQ(poSer->iNumGenes, iEsperada);
+    ASSERT_EQ(poSer->aGenes[iEsperada].bEjecutado, 0u);
+    ASSERT_TRUE(MismosBytes(poSer->aGenes[iEsperada + 1], GenMarca()));
+    bVistoUno |= iEsperada == 1;
+    bVistoMax |= iEsperada == 65;
+  }
+  EXPECT_TRUE(bVistoUno && bVistoMax);
+}
+
+// ------------------------------------------------------------ Gene mutation
+
+class MutarGenTest : public SerVivoTest {
+ protected:
+  void SetUp() override {
+    SerVivoTest::SetUp();
+    CrearTabla(aAjustes);
+    poSer->aGenes[1] = HacerGen('S', 'Y', '<', 'X', "x*2", 0, 1);
+    poSer->iNumGenes = 2;
+  }
+  // Gene 2 of the two-gene program, then one mutation from the given seed.
+  void Mutar(const Gen& oGen, std::uint32_t iSemilla) {
+    poSer->aGenes[2] = oGen;
+    azar::g_iEstado = iSemilla;
+    poSer->MutarGen(2, 2, aAjustes.iLongExpr, aAjustes.iPosibX, aAjustes.iPosibP, aAjustes.iPosibN);
+  }
+  void OtrosSinTocar() {
+    EXPECT_TRUE(MismoContenido(poSer->aGenes[1], HacerGen('S', 'Y', '<', 'X', "x*2", 0)));
+    EXPECT_EQ(poSer->aGenes[1].bEjecutado, 1u);
+    EXPECT_EQ(poSer->iNumGenes, 2u);
+  }
+
+  Ajustes aAjustes;
+};
+
+char LetraPorCuartos(std::uint32_t v, const char* sLetras) { return sLetras[(v - 1) / 25]; }
+
+// The gene expected after a change of the given kind (all but the new
+// expression), with the draws taken from oAzar after the kind's own draw.
+Gen CambioEsperado(Gen o, std::uint32_t iClase, std::uint32_t g, std::uint32_t n, Lcg& oAzar) {
+  o.bEjecutado = 0;
+  char c;
+  switch (iClase) {
+    case 0:
+      o.cTipo = o.cTipo == 'I' ? 'S' : 'I';
+      break;
+    case 1:
+      do c = LetraPorCuartos(oAzar.Porcentaje(), "WXYZ");
+      while (c == o.cVariable);
+      o.cVariable = c;
+      break;
+    case 3:
+      do c = LetraPorCuartos(oAzar.Porcentaje(), "WXYZ");
+      while (c == o.cVarExpr);
+      o.cVarExpr = c;
+      break;
+    case 4: {
+      std::uint32_t r;
+      do r = oAzar.Tirar() % (n + 1);
+      while (r == o.iSalto && r == g);
+      o.iSalto = r;
+      break;
+    }
+    case 5:
+      do c = LetraPorCuartos(oAzar.Porcentaje(), "=><!");
+      while (c == o.cComparador);
+      o.cComparador = c;
+      break;
+  }
+  return o;
+}
+
+TEST_F(MutarGenTest, CadaClaseCambiaSuCampoConLasTiradasEsperadas) {
+  struct Caso {
+    int iLinea;
+    Gen oAntes;
+    std::uint32_t iModulo;  // 6 for a jump, 4 for an assignment
+  };
+  const Caso kCasos[] = {
+      {__LINE__, HacerGen('I', 'W', '>', 'Y', "x+3", 0, 1), 6},
+      {__LINE__, HacerGen('I', 'Z', '!', 'X', "(x-1)*2", 2, 1), 6},
+      {__LINE__, HacerGen('I', 'X', '=', 'W', "7", 1, 1), 6},
+      {__LINE__, HacerGen('S', 'Y', '<', 'X', "x+3", 1, 1), 4},
+      {__LINE__, HacerGen('S', 'W', '=', 'W', "x/x", 0, 1), 4},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    for (std::uint32_t iClase = 0; iClase < c.iModulo; ++iClase) {
+      SCOPED_TRACE(iClase);
+      Semillas oSemillas{c.iModulo, iClase};
+      for (int iVez = 0; iVez < 40; ++iVez) {
+        const std::uint32_t iSemilla = oSemillas.Siguiente();
+        Mutar(c.oAntes, iSemilla);
+        const Gen& o = poSer->aGenes[2];
+        ASSERT_EQ(o.bEjecutado, 0u);
+        OtrosSinTocar();
+        Lcg oAzar{iSemilla};
+        oAzar.Tirar();
+        if (iClase == 2) {
+          // a fresh expression; everything else as it was
+          Gen oEsperado = c.oAntes;
+          std::strcpy(oEsperado.sExpresion, poSer->oGenerador.sTemporal);
+          ASSERT_TRUE(MismoContenido(o, oEsperado));
+          const std::size_t iLargo = std::strlen(o.sExpresion);
+          ASSERT_GE(iLargo, 11u);
+          ASSERT_LE(iLargo, 51u);
+          continue;
+        }
+        const Gen oEsperado = CambioEsperado(c.oAntes, iClase, 2, 2, oAzar);
+        ASSERT_TRUE(MismoContenido(o, oEsperado)) << "seed " << iSemilla;
+        ASSERT_EQ(azar::g_iEstado, oAzar.s) << "seed " << iSemilla;
+        if (iClase != 4) {
+          ASSERT_FALSE(MismoContenido(o, c.oAntes)) << "seed " << iSemilla;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MutarGenTest, ClaseDosGastaLasTiradasDeUnaExpresionNueva) {
+  aAjustes.iPosibX = 60;
+  aAjustes.iPosibN = 40;
+  aAjustes.iPosibP = 0;
+  CrearTabla(aAjustes);
+  for (const Gen& oAntes : {HacerGen('I', 'W', '>', 'Y', "x+3", 0, 1), HacerGen('S', 'Y', '<', 'X', "x+3", 1, 1)}) {
+    const std::uint32_t iModulo = oAntes.cTipo == 'I' ? 6 : 4;
+    const std::uint32_t iSemilla = Semillas{iModulo, 2}.Siguiente();
+    Mutar(oAntes, iSemilla);
+    const std::string sTexto(poSer->aGenes[2].sExpresion);
+    ASSERT_EQ(sTexto.size(), 11u) << sTexto;
+    for (std::size_t i = 0; i < sTexto.size(); ++i)
+      EXPECT_NE(std::strchr(i % 2 == 0 ? "x123456789" : "+-*/", sTexto[i]), nullptr) << sTexto;
+    // the kind, then sixteen draws: three per term of five terms and the tail
+    Lcg oAzar{iSemilla};
+    oAzar.Saltar(17);
+    EXPECT_EQ(azar::g_iEstado, oAzar.s);
+  }
+}
+
+TEST_F(MutarGenTest, ClaseCeroIdaYVuelta) {
+  const Gen oSalto = HacerGen('I', 'Z', '<', 'W', "(x+1)/3", 1, 1);
+  Mutar(oSalto, Semillas{6, 0}.Siguiente());
+  const Gen oAsignacion = poSer->aGenes[2];
+  EXPECT_EQ(oAsignacion.cTipo, 'S');
+  EXPECT_EQ(oAsignacion.cComparador, '<');
+  EXPECT_EQ(oAsignacion.iSalto, 1u);
+
+  Mutar(oAsignacion, Semillas{4, 0}.Siguiente());
+  EXPECT_TRUE(MismoContenido(poSer->aGenes[2], oSalto));
+  EXPECT_EQ(poSer->aGenes[2].bEjecutado, 0u);
+}
+
+TEST_F(MutarGenTest, ClaseUnoDaLasOtrasTresLetras) {
+  const Gen oAntes = HacerGen('I', 'W', '>', 'Y', "x+3", 0, 1);
+  std::string sVistas;
+  Semillas oSemillas{6, 1};
+  for (int iVez = 0; iVez < 300; ++iVez) {
+    Mutar(oAntes, oSemillas.Siguiente());
+    const char c = poSer->aGenes[2].cVariable;
+    ASSERT_NE(c, 'W');
+    if (sVistas.find(c) == std::string::npos) sVistas += c;
+  }
+  EXPECT_EQ(sVistas.size(), 3u) << sVistas;
+}
+
+TEST_F(MutarGenTest, NuevoSaltoDeUnSegundoGen) {
+  struct Caso {
+    int iLinea;
+    std::uint32_t iSaltoAntes;
+    int aMinimo[3];  // least share in 1000 of targets 0, 1, 2
+    int aMaximo[3];
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 0, {280, 280, 280}, {390, 390, 390}},
+      {__LINE__, 2, {430, 430, 0}, {570, 570, 0}},  // a gene that jumps to itself must move
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    int aVeces[3] = {0, 0, 0};
+    const int kVeces = 3000;
+    Semillas oSemillas{6, 4};
+    for (int iVez = 0; iVez < kVeces; ++iVez) {
+      Mutar(HacerGen('I', 'X', '>', 'Y', "x+1", c.iSaltoAntes, 1), oSemillas.Siguiente());
+      const std::uint32_t iSalto = poSer->aGenes[2].iSalto;
+      ASSERT_LE(iSalto, 2u);
+      ++aVeces[iSalto];
+    }
+    for (int t = 0; t < 3; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_GE(aVeces[t] * 1000 / kVeces, c.aMinimo[t]);
+      EXPECT_LE(aVeces[t] * 1000 / kVeces, c.aMaximo[t]);
+    }
+  }
+}
+
+TEST_F(MutarGenTest, UnaAsignacionNuncaCambiaComparacionNiSalto) {
+  const Gen oAntes = HacerGen('S', 'Y', '>', 'X', "x+3", 1, 1);
+  int iVueltoSalto = 0;  // kind 0, one call in four
+  for (std::uint32_t iSemilla = 0; iSemilla < 2000; ++iSemilla) {
+    Mutar(oAntes, iSemilla * 48271u);
+    const Gen& o = poSer->aGenes[2];
+    ASSERT_EQ(o.cComparador, '>');
+    ASSERT_EQ(o.iSalto, 1u);
+    iVueltoSalto += o.cTipo == 'I';
+  }
+  EXPECT_GT(iVueltoSalto, 400);
+  EXPECT_LT(iVueltoSalto, 600);
+}
+
+}  // namespace
