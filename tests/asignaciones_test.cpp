@@ -1,0 +1,81 @@
+// The search loop allocates nothing: every record has a fixed size and lives
+// for the whole run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "candidates/Azar.h"
+#include "run/Busqueda.h"
+
+namespace {
+std::atomic<long> g_iAsignaciones{0};
+}  // namespace
+
+// Every allocation of this test binary goes through here.
+void* operator new(std::size_t n) {
+  ++g_iAsignaciones;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::time_t g_iReloj = 0;
+std::time_t Reloj() { return g_iReloj++; }
+
+TEST(Asignaciones, NoPassOfAnyPhaseAllocates) {
+  char sPlantilla[] = "/tmp/tazel12-asignaciones-XXXXXX";
+  ASSERT_NE(mkdtemp(sPlantilla), nullptr);
+  const std::filesystem::path oDir = sPlantilla, oAnterior = std::filesystem::current_path();
+  std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/corrida_referencia.ini",
+                             oDir / "Tazel12.ini");
+  std::filesystem::current_path(oDir);
+  const std::uint32_t iEstado = azar::g_iEstado;
+  g_iReloj = 952265109;
+  reloj::Fijar(Reloj);
+
+  auto p = std::make_unique<Busqueda>();
+  ASSERT_EQ(p->Iniciar(), 0);
+  long aPasadas[6] = {};
+  long aAsignaciones[6] = {};
+  for (;;) {
+    const std::uint32_t iFase = p->iFase;
+    const long iAntes = g_iAsignaciones;
+    const bool bSigue = p->Pasada();
+    // Count only whole passes of one phase (not the pass that changes it).
+    if (p->iFase == iFase && aPasadas[iFase] < 400) {
+      aAsignaciones[iFase] += g_iAsignaciones - iAntes;
+      ++aPasadas[iFase];
+    }
+    if (!bSigue) break;
+  }
+  EXPECT_EQ(p->iSalida, kSalidaTermino);
+  for (int f = 1; f <= 5; ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(aPasadas[f], 400) << "this run is meant to reach every phase";
+    EXPECT_EQ(aAsignaciones[f], 0);
+  }
+  // The counter does count.
+  const long iAntes = g_iAsignaciones;
+  auto pOtro = std::make_unique<int>(1);
+  EXPECT_EQ(g_iAsignaciones - iAntes, 1);
+
+  reloj::Fijar(nullptr);
+  azar::g_iEstado = iEstado;
+  std::filesystem::current_path(oAnterior);
+  std::filesystem::remove_all(oDir);
+}
+
+}  // namespace
