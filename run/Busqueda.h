@@ -6,6 +6,7 @@
 #include "candidates/MejorSerVivo.h"
 #include "candidates/SerVivo.h"
 #include "run/Parametros.h"
+#include "run/Progreso.h"
 #include "run/Serie.h"
 
 struct Busqueda {
@@ -23,6 +24,7 @@ struct Busqueda {
   float fMejorAprox;          // fitness of the saved best
 
   int iSalida;                // exit status once the run has ended
+  Progreso oProgreso;         // the status line on a terminal; no part of the results
 
   // The whole run; returns the process exit status.
   int Correr();
