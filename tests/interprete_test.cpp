@@ -1,0 +1,411 @@
+// Compiling and running candidate programs: results, the penalty, the cycle
+// limit, jumps, comparisons and the executed flags.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "candidates/SerVivo.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr std::uint32_t kSinLimite = 1000;
+
+// (9+1) seven times over: 10^7, exact in a float.
+const std::string kDiezMillones =
+    "(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)";
+
+class Interprete : public testing::Test {
+ protected:
+  void SetUp() override {
+    p = std::make_unique<SerVivo>();
+    p->iNumGenes = 0;
+    p->iNumCiclos = kSinLimite;
+  }
+
+  // Puts gene j in place and makes it the last one.
+  void PonerGen(std::uint32_t j, char cTipo, char cVariable, char cComparador, char cVarExpr,
+           const std::string& sExpresion, std::uint32_t iSalto = 0) {
+    Gen& g = p->aGenes[j];
+    g.bEjecutado = 0;
+    g.cTipo = cTipo;
+    g.cVariable = cVariable;
+    g.cComparador = cComparador;
+    g.cVarExpr = cVarExpr;
+    ASSERT_LT(sExpresion.size(), kTamExpresionGen);
+    std::memset(g.sExpresion, 0, sizeof g.sExpresion);
+    std::memcpy(g.sExpresion, sExpresion.data(), sExpresion.size());
+    g.iSalto = iSalto;
+    p->iNumGenes = j;
+  }
+  // Assignment: cVariable := expression of cVarExpr.
+  void Asignar(std::uint32_t j, char cVariable, char cVarExpr, const std::string& sExpresion) {
+    PonerGen(j, 'S', cVariable, '=', cVarExpr, sExpresion);
+  }
+  // Conditional: if (cVariable cComparador expression of cVarExpr) goto iSalto.
+  void Si(std::uint32_t j, char cVariable, char cComparador, char cVarExpr,
+          const std::string& sExpresion, std::uint32_t iSalto) {
+    PonerGen(j, 'I', cVariable, cComparador, cVarExpr, sExpresion, iSalto);
+  }
+
+  float Correr(float fX) {
+    p->Compilar();
+    return p->Ejecutar(fX);
+  }
+
+  std::string Marcas() const {
+    std::string s;
+    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) s += p->aGenes[j].bEjecutado ? '1' : '0';
+    return s;
+  }
+
+  std::unique_ptr<SerVivo> p;
+};
+
+bool MismoFloat(float a, float b) {
+  if (std::isnan(a) && std::isnan(b)) return true;
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+TEST_F(Interprete, NoGenesReturnsZeroAndMarksNothing) {
+  Asignar(1, 'Y', 'X', "x+1");
+  Asignar(2, 'Y', 'X', "x");
+  p->iNumGenes = 0;
+  for (float fX : {0.0f, 2.5f, -7.0f, kNaN}) {
+    EXPECT_EQ(Correr(fX), 0.0f);
+  }
+  EXPECT_EQ(p->aGenes[1].bEjecutado, 0);
+  EXPECT_EQ(p->aGenes[2].bEjecutado, 0);
+}
+
+TEST_F(Interprete, IdentityReturnsItsInput) {
+  Asignar(1, 'Y', 'X', "x");
+  for (float fX : {2.5f, 0.0f, -3.25f, 9999998.0f, -9999998.0f}) {
+    SCOPED_TRACE(fX);
+    EXPECT_TRUE(MismoFloat(Correr(fX), fX));
+  }
+  EXPECT_EQ(Marcas(), "1");
+}
+
+TEST_F(Interprete, DivisionByZeroGivesThePenaltyAtOnce) {
+  Asignar(1, 'Y', 'X', "5");
+  Asignar(2, 'Y', 'X', "x/(x-2)");
+  Asignar(3, 'W', 'X', "1");
+  EXPECT_EQ(Correr(2.0f), kPenalizacion);
+  EXPECT_EQ(Marcas(), "110");  // the run stops at gene 2
+  EXPECT_EQ(p->Ejecutar(3.0f), 3.0f);
+  EXPECT_EQ(Marcas(), "111");
+  EXPECT_EQ(p->Ejecutar(2.0f), kPenalizacion);  // and again once the flag was clear
+}
+
+// Each row is a program whose last gene computes the value under test.
+TEST_F(Interprete, ValuesMustLieStrictlyInsideThePenaltyBounds) {
+  struct Caso {
+    int iLinea;
+    const char* sPrevio;  // "S W = ..." before the gene under test, or nullptr
+    char cVarExpr;
+    std::string sExpresion;
+    float fX;
+    float fEsperado;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, nullptr, 'X', kDiezMillones + "-1", 0.0f, kPenalizacion},
+      {__LINE__, nullptr, 'X', kDiezMillones + "-2", 0.0f, 9999998.0f},
+      {__LINE__, nullptr, 'X', "-" + kDiezMillones + "+1", 0.0f, kPenalizacion},
+      {__LINE__, nullptr, 'X', "-" + kDiezMillones + "+2", 0.0f, -9999998.0f},
+      {__LINE__, nullptr, 'X', kDiezMillones, 0.0f, kPenalizacion},
+      // W built by an earlier gene, one more added by the gene under test.
+      {__LINE__, "-2", 'W', "x+1", 0.0f, kPenalizacion},
+      {__LINE__, "-3", 'W', "x+1", 0.0f, 9999998.0f},
+      {__LINE__, "-3", 'W', "0-x-2", 0.0f, kPenalizacion},
+      {__LINE__, "-3", 'W', "0-x-1", 0.0f, -9999998.0f},
+      // The input itself passes through the test too.
+      {__LINE__, nullptr, 'X', "x", 9999999.0f, kPenalizacion},
+      {__LINE__, nullptr, 'X', "x", -9999999.0f, kPenalizacion},
+      {__LINE__, nullptr, 'X', "x", 9999998.0f, 9999998.0f},
+      {__LINE__, nullptr, 'X', "x", kInf, kPenalizacion},
+      {__LINE__, nullptr, 'X', "x", -kInf, kPenalizacion},
+      {__LINE__, nullptr, 'X', "x", kNaN, kPenalizacion},
+      {__LINE__, nullptr, 'X', "x-x", kInf, kPenalizacion},
+      {__LINE__, nullptr, 'X', "x*x", 1e20f, kPenalizacion},
+      {__LINE__, nullptr, 'X', "x*0", 1e20f, 0.0f},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(testing::Message() << "line " << c.iLinea);
+    std::uint32_t j = 1;
+    if (c.sPrevio) Asignar(j++, 'W', 'X', kDiezMillones + c.sPrevio);
+    Asignar(j, 'Y', c.cVarExpr, c.sExpresion);
+    const float f = Correr(c.fX);
+    EXPECT_TRUE(MismoFloat(f, c.fEsperado)) << f;
+  }
+}
+
+TEST_F(Interprete, CycleLimit) {
+  // W counts up to 3 with a backward jump: 6 visits of genes 1 and 2, then
+  // gene 3 makes the seventh.
+  struct Caso {
+    int iLinea;
+    std::uint32_t iNumCiclos;
+    float fEsperado;
+    const char* sMarcas;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 0, kPenalizacion, "100"},  // the first visit is already one too many
+      {__LINE__, 1, kPenalizacion, "110"},
+      {__LINE__, 6, kPenalizacion, "111"},  // the visit that breaks the limit is marked
+      {__LINE__, 7, 6.0f, "111"},
+      {__LINE__, 8, 6.0f, "111"},
+      {__LINE__, std::numeric_limits<std::uint32_t>::max(), 6.0f, "111"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Asignar(1, 'W', 'W', "x+1");
+    Si(2, 'W', '<', 'X', "3", 1);
+    Asignar(3, 'Y', 'W', "x*2");
+    p->iNumCiclos = c.iNumCiclos;
+    EXPECT_EQ(Correr(0.0f), c.fEsperado);
+    EXPECT_EQ(Marcas(), c.sMarcas);
+  }
+}
+
+TEST_F(Interprete, NoCyclesAllowedFailsEveryRunAndMarksGeneOne) {
+  Asignar(1, 'Y', 'X', "x");
+  Asignar(2, 'Y', 'X', "1");
+  p->iNumCiclos = 0;
+  for (float fX : {0.0f, 1.0f, -5.5f}) EXPECT_EQ(Correr(fX), kPenalizacion);
+  EXPECT_EQ(Marcas(), "10");
+}
+
+TEST_F(Interprete, AGeneJumpingToItselfEndsAtTheLimit) {
+  Si(1, 'Y', '=', 'X', "0", 1);  // Y is 0, so it always jumps back
+  Asignar(2, 'Y', 'X', "1");
+  p->iNumCiclos = 1;
+  EXPECT_EQ(Correr(0.0f), kPenalizacion);
+  EXPECT_EQ(Marcas(), "10");
+  p->iNumCiclos = 100000;
+  EXPECT_EQ(Correr(0.0f), kPenalizacion);
+  EXPECT_EQ(Marcas(), "10");
+}
+
+TEST_F(Interprete, JumpsThatEndTheRun) {
+  struct Caso {
+    int iLinea;
+    std::uint32_t iSalto;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 0},
+      {__LINE__, 4},  // one past the last gene, where a stale gene waits
+      {__LINE__, 5},
+      {__LINE__, kMaxGenes},
+      {__LINE__, kMaxGenes + 1},
+      {__LINE__, std::numeric_limits<std::uint32_t>::max()},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Asignar(4, 'Y', 'X', "1");  // not part of the program
+    Asignar(1, 'Y', 'X', "7");
+    Si(2, 'Y', '=', 'X', "7", c.iSalto);
+    Asignar(3, 'Y', 'X', "1");
+    ASSERT_EQ(p->iNumGenes, 3u);
+    EXPECT_EQ(Correr(0.0f), 7.0f);
+    EXPECT_EQ(Marcas(), "110");
+    EXPECT_EQ(p->aGenes[4].bEjecutado, 0);
+  }
+}
+
+TEST_F(Interprete, ForwardAndBackwardJumps) {
+  // Y := X; a forward jump out once Y > 4, a backward one adding 2 to Y.
+  Asignar(1, 'Y', 'X', "x");
+  Si(2, 'Y', '>', 'X', "4", 5);
+  Asignar(3, 'Y', 'Y', "x+2");
+  Si(4, 'Y', '<', 'X', "9", 2);
+  Asignar(5, 'Y', 'Y', "x*9");
+  EXPECT_EQ(Correr(0.0f), 54.0f);
+  EXPECT_EQ(Correr(7.0f), 63.0f);
+  EXPECT_EQ(Marcas(), "11111");
+}
+
+TEST_F(Interprete, AConditionThatFailsGoesOnWithTheNextGene) {
+  Si(1, 'W', '>', 'X', "1", 0);  // W = 0 is not greater than 1
+  Asignar(2, 'Y', 'X', "x+1");
+  EXPECT_EQ(Correr(4.0f), 5.0f);
+  EXPECT_EQ(Marcas(), "11");
+}
+
+TEST_F(Interprete, Comparators) {
+  struct Caso {
+    int iLinea;
+    const char* sIzquierda;  // value given to W
+    char cComparador;
+    const char* sDerecha;    // the conditional gene's expression
+    bool bSalta;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "2", '=', "2", true},
+      {__LINE__, "2", '=', "3", false},
+      {__LINE__, "0", '=', "0*(0-1)", true},   // 0 and -0 are equal
+      {__LINE__, "1/3", '=', "2/6", true},
+      {__LINE__, "2", '!', "3", true},
+      {__LINE__, "3", '!', "2", true},
+      {__LINE__, "2", '!', "2", false},
+      {__LINE__, "0", '!', "0*(0-1)", false},
+      {__LINE__, "2", '<', "3", true},
+      {__LINE__, "3", '<', "3", false},
+      {__LINE__, "4", '<', "3", false},
+      {__LINE__, "0-4", '<', "0-3", true},
+      {__LINE__, "3", '>', "2", true},
+      {__LINE__, "2", '>', "2", false},
+      {__LINE__, "2", '>', "3", false},
+      {__LINE__, "0-3", '>', "0-4", true},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(testing::Message() << "line " << c.iLinea << ": " << c.sIzquierda << " "
+                                    << c.cComparador << " " << c.sDerecha);
+    Asignar(1, 'W', 'X', c.sIzquierda);
+    Si(2, 'W', c.cComparador, 'X', c.sDerecha, 4);
+    Asignar(3, 'Y', 'X', "1");
+    Asignar(4, 'Z', 'X', "1");
+    EXPECT_EQ(Correr(0.0f), c.bSalta ? 0.0f : 1.0f);
+    EXPECT_EQ(Marcas(), c.bSalta ? "1101" : "1111");
+  }
+}
+
+// The variable a gene reads, and the one it writes, are its own letters.
+TEST_F(Interprete, VariablesReadAndWrittenByTheirLetters) {
+  struct Caso {
+    int iLinea;
+    char cVarExpr;
+    float fEsperado;
+  };
+  // W = 2, Z = 3, X = the input 5, Y = 7 before the last gene reads.
+  const Caso kCasos[] = {
+      {__LINE__, 'W', 11.0f},
+      {__LINE__, 'X', 14.0f},
+      {__LINE__, 'Y', 16.0f},
+      {__LINE__, 'Z', 12.0f},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Asignar(1, 'W', 'X', "2");
+    Asignar(2, 'Z', 'X', "3");
+    Asignar(3, 'Y', 'X', "7");
+    Asignar(4, 'Y', c.cVarExpr, "x+9");
+    EXPECT_EQ(Correr(5.0f), c.fEsperado);
+  }
+  // A conditional compares its own variable, not the one its expression reads.
+  Asignar(1, 'Z', 'X', "9");
+  Si(2, 'Z', '>', 'X', "x", 0);  // Z = 9 against X = 4
+  Asignar(3, 'Y', 'X', "1");
+  EXPECT_EQ(Correr(4.0f), 0.0f);
+  EXPECT_EQ(Correr(10.0f), 1.0f);
+}
+
+TEST_F(Interprete, AnAssignmentToXChangesWhatLaterGenesSee) {
+  Asignar(1, 'X', 'X', "x*2");
+  Asignar(2, 'Y', 'X', "x+1");
+  EXPECT_EQ(Correr(3.0f), 7.0f);
+}
+
+TEST_F(Interprete, EveryRunStartsWithFreshVariables) {
+  Asignar(1, 'W', 'W', "x+1");
+  Asignar(2, 'Z', 'Z', "x+2");
+  Asignar(3, 'Y', 'Y', "x+3");
+  Asignar(4, 'X', 'Z', "x*100");
+  Asignar(5, 'Y', 'Y', "x+1");
+  EXPECT_EQ(Correr(1.0f), 4.0f);
+  EXPECT_EQ(p->Ejecutar(1.0f), 4.0f);
+  EXPECT_EQ(p->Ejecutar(-8.0f), 4.0f);
+}
+
+TEST_F(Interprete, ExecutedFlagsPileUpOverTheRuns) {
+  Si(1, 'X', '>', 'X', "0", 3);
+  Asignar(2, 'Y', 'X', "x");
+  Si(3, 'X', '>', 'X', "5", 0);
+  Asignar(4, 'Y', 'X', "x*2");
+  p->Compilar();
+
+  EXPECT_EQ(p->Ejecutar(1.0f), 2.0f);
+  EXPECT_EQ(Marcas(), "1011");
+  EXPECT_EQ(p->Ejecutar(1.0f), 2.0f);
+  EXPECT_EQ(Marcas(), "1011");
+  EXPECT_EQ(p->Ejecutar(-1.0f), -2.0f);
+  EXPECT_EQ(Marcas(), "1111");
+  p->aGenes[5].bEjecutado = 1;  // a flag no run reaches stays as it is
+  EXPECT_EQ(p->Ejecutar(9.0f), 0.0f);
+  EXPECT_EQ(Marcas(), "1111");
+  EXPECT_EQ(p->aGenes[5].bEjecutado, 1);
+
+  // A failing run keeps the flags it set before it failed.
+  for (std::uint32_t j = 1; j <= 4; ++j) p->aGenes[j].bEjecutado = 0;
+  p->iNumCiclos = 1;
+  EXPECT_EQ(p->Ejecutar(1.0f), kPenalizacion);
+  EXPECT_EQ(Marcas(), "1010");
+}
+
+TEST_F(Interprete, CompilarNormalisesTheGeneTexts) {
+  Asignar(5, 'Y', 'X', " X + 1 ");  // beyond the program: left alone
+  Asignar(1, 'W', 'X', " X * 2\t");
+  Asignar(2, 'Y', 'W', "(X\xA0+ 1) * ( X-3 )");
+  ASSERT_EQ(p->iNumGenes, 2u);
+  p->Compilar();
+  EXPECT_STREQ(p->aGenes[1].sExpresion, "x*2");
+  EXPECT_STREQ(p->aGenes[2].sExpresion, "(x+1)*(x-3)");
+  EXPECT_STREQ(p->aGenes[5].sExpresion, " X + 1 ");
+  EXPECT_EQ(p->Ejecutar(4.0f), 45.0f);
+  EXPECT_EQ(p->aExpresiones[1].bError, 0);
+}
+
+// The search compiles before every evaluation, often with the same texts,
+// sometimes with one gene changed.
+TEST_F(Interprete, CompilarAgainFollowsTheChangedTexts) {
+  Asignar(1, 'W', 'X', "x+1");
+  Asignar(2, 'Y', 'W', "x/(x-2)");
+  EXPECT_EQ(Correr(1.0f), kPenalizacion);  // W = 2
+  EXPECT_EQ(Correr(2.0f), 3.0f);           // same texts: the failed record runs again
+
+  std::strcpy(p->aGenes[2].sExpresion, "x*(x-2)");
+  EXPECT_EQ(Correr(1.0f), 0.0f);
+  std::strcpy(p->aGenes[1].sExpresion, "X+2");
+  EXPECT_EQ(Correr(1.0f), 3.0f);
+  EXPECT_STREQ(p->aGenes[1].sExpresion, "x+2");
+
+  // Two genes exchange their texts.
+  std::strcpy(p->aGenes[1].sExpresion, "x*(x-2)");
+  std::strcpy(p->aGenes[2].sExpresion, "x+2");
+  p->aGenes[1].cVarExpr = 'X';
+  p->aGenes[2].cVarExpr = 'W';
+  EXPECT_EQ(Correr(5.0f), 17.0f);  // W = 15, Y = 17
+}
+
+TEST_F(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
+  struct Caso {
+    int iLinea;
+    std::string sExpresion;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, std::string(127, 'x')},                                  // over 126 characters
+      {__LINE__, std::string(27, '(') + "x" + std::string(27, ')')},      // 27 groups
+      {__LINE__, "x+"},
+      {__LINE__, "(x"},
+      {__LINE__, ""},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Asignar(1, 'Y', 'X', "1");
+    Asignar(2, 'Y', 'X', c.sExpresion);
+    EXPECT_EQ(Correr(1.0f), kPenalizacion);
+    EXPECT_EQ(Marcas(), "11");
+  }
+  // The same gene with a good text again runs like any other.
+  Asignar(2, 'Y', 'X', std::string(26, '(') + "x" + std::string(26, ')'));
+  EXPECT_EQ(Correr(1.5f), 1.5f);
+}
+
+}  // namespace
