@@ -86,16 +86,17 @@ Modelo LeerModelo(std::string_view sArchivo) {
   return m;
 }
 
-// <serie> = {<campo> ","}, fields of at most 31 characters, at most 50 values.
+// <serie> = {<campo> ","}, fields of at most 31 characters, at most 50 values;
+// the text after the last "," is no field, whatever its length.
 LecturaSerie LeerSerieModelo(const char* sTexto, std::vector<float>& aValores) {
   std::string sCampo;
   for (const char* p = sTexto; *p; ++p) {
     if (*p != ',') {
       sCampo += *p;
-      if (sCampo.size() > kMaxCampo) return LecturaSerie::kCampoLargo;
       continue;
     }
     if (sCampo.empty()) continue;
+    if (sCampo.size() > kMaxCampo) return LecturaSerie::kCampoLargo;
     if (aValores.size() == kMaxValores) return LecturaSerie::kDemasiadosValores;
     aValores.push_back(static_cast<float>(std::atof(sCampo.c_str())));
     sCampo.clear();

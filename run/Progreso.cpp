@@ -63,6 +63,14 @@ void RestaurarSenales() {
 
 }  // namespace
 
+void QuitarLineaDeProgreso() {
+  if (!g_bLineaVisible) return;
+  g_bLineaVisible = 0;
+  std::fflush(stderr);
+  const ssize_t n = ::write(g_iFdLinea, kBorrar, sizeof kBorrar - 1);
+  (void)n;
+}
+
 void Progreso::Forzar(std::FILE* pDestino, bool bMostrar, FuenteInstante pfReloj,
                       std::uint32_t iAncho) {
   pSalida = pDestino;
@@ -174,7 +182,8 @@ void Progreso::Mirar(std::uint32_t iFase, std::uint32_t iIntento, std::uint32_t 
 }
 
 void Progreso::Terminar() {
-  if (bActivo && bVisible) {
+  // A message may already have taken the line away from the terminal.
+  if (bActivo && bVisible && (!bTerminalReal || g_bLineaVisible)) {
     std::fwrite(kBorrar, 1, sizeof kBorrar - 1, pSalida);
     std::fflush(pSalida);
   }

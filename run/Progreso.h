@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 
+// Takes the status line off the terminal, if one stands there, before a
+// message goes to standard error.
+void QuitarLineaDeProgreso();
+
 struct Progreso {
   using Instante = std::chrono::steady_clock::time_point;
   using FuenteInstante = Instante (*)();

@@ -10,10 +10,12 @@
 
 #include "candidates/Azar.h"
 #include "run/Parametros.h"
+#include "run/Progreso.h"
 
 namespace {
 
 void Fallo(const char* sArchivo, const char* sQue, int iErrno) {
+  QuitarLineaDeProgreso();  // the message must not mix with the status line
   std::fprintf(stderr, "tazel12: cannot %s the results file \"%s\": %s\n", sQue, sArchivo,
                std::strerror(iErrno));
 }

@@ -478,6 +478,8 @@ TEST(SerieLeer, FiftyValuesAndThirtyOneCharacterFieldsFit) {
       // Text after the last "," and empty fields are no values.
       {__LINE__, Valores(kMaxValores) + "51", kMaxValores, 1.0f, 50.0f},
       {__LINE__, Valores(kMaxValores) + ",,", kMaxValores, 1.0f, 50.0f},
+      // A tail longer than any field is no field either.
+      {__LINE__, "1,2," + std::string(kMaxCampo + 9, '9'), 2, 1.0f, 2.0f},
       {__LINE__, std::string(kMaxCampo - 3, '0') + "1.5,", 1, 1.5f, 1.5f},
       {__LINE__, "2," + std::string(kMaxCampo - 1, '0') + "7,", 2, 2.0f, 7.0f},
   };

@@ -472,6 +472,40 @@ TEST_F(ProgresoTest, RealTerminalGetsTheLineWithinItsWidth) {
   }
 }
 
+TEST_F(ProgresoTest, AMessageDuringTheRunTakesTheLineAwayFirst) {
+  Pty oPty(200);
+  ASSERT_GE(oPty.iEsclavo, 0);
+  auto p = Nueva("mensaje");
+  Longitudes();
+  p->oProgreso.pfAhora = RelojDePasadas;
+  g_pfAlMirar = [](std::uint64_t iPasadas) {
+    if (iPasadas >= 800 && !std::filesystem::is_directory("resultados.txt")) {
+      std::filesystem::rename("resultados.txt", "anterior.txt");
+      std::filesystem::create_directory("resultados.txt");
+    }
+  };
+  std::string sRecibido;
+  std::thread oLector([&] { sRecibido = oPty.Leer(60000); });
+  std::fflush(stderr);
+  const int iCopia = ::dup(2);
+  ::dup2(oPty.iEsclavo, 2);
+  const int iSalida = p->Correr();
+  ::dup2(iCopia, 2);
+  ::close(iCopia);
+  ::close(oPty.iEsclavo);
+  oPty.iEsclavo = -1;
+  oLector.join();
+  EXPECT_EQ(iSalida, kSalidaResultados);
+  const std::size_t i = sRecibido.find("tazel12: cannot");
+  ASSERT_NE(i, std::string::npos) << sRecibido;
+  ASSERT_GT(i, kBorrar.size());
+  EXPECT_EQ(sRecibido.substr(i - kBorrar.size(), kBorrar.size()), kBorrar);
+  EXPECT_EQ(sRecibido.find("fase ", i), std::string::npos) << "a line after the message";
+  Textos(sRecibido.substr(0, i - kBorrar.size()), false);
+  const std::string sFin = sRecibido.substr(i);
+  EXPECT_EQ(sFin.find("\r\n"), sFin.size() - 2) << "the message ends the output: " << sFin;
+}
+
 TEST_F(ProgresoTest, InterruptTakesTheLineAwayAndStillEndsTheProcessBySignal) {
   Pty oPty(200);
   ASSERT_GE(oPty.iEsclavo, 0);
