@@ -84,16 +84,16 @@ inline float Expresion::Evaluar(float fX, float fY) {
   // always holds the value of each one.
   aBanco[kBancoX] = fX;
   aBanco[kBancoY] = fY;
-  float f = aResultados[cUltimaSub];
   for (int i = 0; i < iNumVariables; ++i) {
     const int s = aVariables[i];
-    f = static_cast<float>(EvaluarSub(s, fX, fY));
+    const float f = static_cast<float>(EvaluarSub(s, fX, fY));
     aResultados[s] = f;
     aBanco[kBancoSub + s] = f;
   }
-  // The top level is the last sub-expression, so f is its value.
+  // Not the last value computed: a group that no operand reads (as in "1(x)")
+  // may depend on x while the top level does not.
   if (bSiempreError) bError = 1;
-  return bError ? 0.0f : f;
+  return bError ? 0.0f : aResultados[cUltimaSub];
 }
 
 // One pass over the row does what the three passes of the definition do: all

@@ -464,6 +464,11 @@ TEST(ExpresionEvaluador, ValuesOfTheThreePasses) {
       {__LINE__, ".+1", 0.0f, 0.0f, 1.0f, 0},
       {__LINE__, "9.", 0.0f, 0.0f, 9.0f, 0},           // two operands and no operator
       {__LINE__, "12+x", 9.0f, 0.0f, 3.0f, 0},         // read as 1 + 2
+      // A group that depends on x but is never read leaves the value alone.
+      {__LINE__, "1(x)", 5.0f, 0.0f, 1.0f, 0},
+      {__LINE__, "(1)(x)", 5.0f, 0.0f, 1.0f, 0},
+      {__LINE__, "1+2(x)", 5.0f, 0.0f, 3.0f, 0},
+      {__LINE__, "2(1/x)", 5.0f, 0.0f, 2.0f, 0},
       {__LINE__, "xx", 4.0f, 0.0f, 4.0f, 0},
       {__LINE__, "x)", 4.0f, 0.0f, 4.0f, 0},           // the stray ")" is never read
       {__LINE__, "(x)(", 4.0f, 0.0f, 4.0f, 0},         // nor the "<" left of a "("
