@@ -26,11 +26,20 @@ struct Lienzo {
   std::string s;
   void operator()(const char* sFormato, ...) __attribute__((format(printf, 2, 3))) {
     char a[1024];
-    va_list v;
+    va_list v, w;
     va_start(v, sFormato);
+    va_copy(w, v);
     const int n = std::vsnprintf(a, sizeof a, sFormato, v);
     va_end(v);
-    if (n > 0) s.append(a, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof a - 1));
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof a) {
+      s.append(a, static_cast<std::size_t>(n));
+    } else if (n > 0) {
+      // A long file name or fitness text: a cut line would be no XML.
+      std::string b(static_cast<std::size_t>(n) + 1, '\0');
+      std::vsnprintf(b.data(), b.size(), sFormato, w);
+      s.append(b.data(), static_cast<std::size_t>(n));
+    }
+    va_end(w);
   }
 };
 
@@ -248,11 +257,11 @@ void PanelMejoras(Lienzo& l, const Corrida& o) {
     if (m.dAprox > 0 && (dMinPositivo == 0 || m.dAprox < dMinPositivo)) dMinPositivo = m.dAprox;
     bCeros |= m.dAprox == 0;
   }
-  // A log scale once the fitness spans more than a factor 50; a fitness of 0,
+  // A log scale once the fitness spans more than a factor 10; a fitness of 0,
   // which a log scale cannot show, gets a band of its own under it.
   Escala ey;
   std::vector<double> aMarcasY;
-  const bool bLog = dMinPositivo > 0 && dMax / dMinPositivo >= 50;
+  const bool bLog = dMinPositivo > 0 && dMax / dMinPositivo >= 10;
   if (bLog) {
     ey.bLog = true;
     ey.dMin = std::floor(std::log10(dMinPositivo));

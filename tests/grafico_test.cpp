@@ -1,0 +1,949 @@
+// tazel12-grafico: the last run of a results file read back, its programs run
+// again, the SVG picture drawn from them, and the command's refusals.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "candidates/Azar.h"
+#include "grafico/Grafico.h"
+#include "run/Busqueda.h"
+
+namespace {
+
+using Cambios = std::vector<std::pair<std::string, std::string>>;
+
+std::time_t g_iReloj = 0;
+std::time_t RelojQueAvanza() { return g_iReloj++; }
+constexpr std::time_t kComienzo = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
+
+// The example settings: five samples of 2x+1, which one expression fits.
+const Cambios kEjemplo = {
+    {"iPosibIf", "30"},     {"iPosibSet", "70"},      {"iPosW", "25"},
+    {"iPosX", "25"},        {"iPosY", "25"},          {"iPosZ", "25"},
+    {"iPosIg", "25"},       {"iPosMay", "25"},        {"iPosMen", "25"},
+    {"iPosDif", "25"},      {"iLongExpr", "5"},       {"iPosibX", "40"},
+    {"iPosibP", "20"},      {"iPosibN", "40"},        {"iNumCiclos", "100"},
+    {"iNumIntentos", "0"},  {"sEntrada", "1,2,3,4,5,"}, {"sSalidas", "3,5,7,9,11,"},
+    {"sArchResult", "resultados.txt"}, {"iGeneraSimple", "500"}, {"iMutaSimple", "500"},
+    {"iGeneraAzar", "500"}, {"iMutaTodoGen", "500"},  {"iMutaParcGen", "500"},
+    {"iNumInstMin", "2"},   {"iNumInstMax", "10"},
+};
+
+// A step over 1..6 that no single expression fits, so the best of the run is
+// a program of several genes.
+const Cambios kEscalon = {
+    {"sEntrada", "1,2,3,4,5,6,"}, {"sSalidas", "1,1,1,4,5,6,"},
+    {"iGeneraSimple", "200"}, {"iMutaSimple", "200"}, {"iGeneraAzar", "2000"},
+    {"iMutaTodoGen", "1500"}, {"iMutaParcGen", "1500"}, {"iNumInstMax", "8"},
+    {"iPosibIf", "40"},       {"iPosW", "0"},          {"iPosX", "50"},
+    {"iPosY", "50"},          {"iPosZ", "0"},
+};
+
+// Targets no program gets within 999999 of: the run logs no improvement.
+const Cambios kInalcanzable = {{"sSalidas", "1e30,1e30,1e30,1e30,1e30,"}, {"iGeneraSimple", "30"},
+                               {"iMutaSimple", "30"},   {"iGeneraAzar", "30"}};
+
+std::string LeerArchivo(const std::filesystem::path& oRuta) {
+  std::ifstream f(oRuta, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void EscribirArchivo(const std::filesystem::path& oRuta, const std::string& s) {
+  std::ofstream(oRuta, std::ios::binary) << s;
+}
+
+std::string Datos(const char* sArchivo) { return LeerArchivo(std::string(TAZEL12_DATOS) + "/" + sArchivo); }
+
+// The last occurrence of sDe in s changed to sA; the text must hold it.
+std::string Cambiar(std::string s, const std::string& sDe, const std::string& sA) {
+  const std::size_t i = s.rfind(sDe);
+  EXPECT_NE(i, std::string::npos) << sDe;
+  if (i != std::string::npos) s.replace(i, sDe.size(), sA);
+  return s;
+}
+
+std::vector<std::string> Lineas(const std::string& s) {
+  std::vector<std::string> v;
+  std::stringstream ss(s);
+  for (std::string l; std::getline(ss, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    v.push_back(l);
+  }
+  return v;
+}
+
+// ------------------------------------------------ the test's own reading
+
+struct Entrada {
+  std::uint32_t iFase;
+  std::uint32_t iIntento;
+  std::string sAprox;
+  std::vector<std::string> aGenes;  // gene lines of its listing
+};
+
+// The improvements of the last run, each with the phase of the banner
+// before it, found by plain text matching.
+std::vector<Entrada> EntradasDeLaUltima(const std::string& s) {
+  const std::vector<std::string> kBanderas = {
+      "================ SIMPLE EXPRESION ================", "================ MUTA SIMPLE ================",
+      "================ ALEATORIO ================", "================ MUTANDO GENES ================",
+      "================ SUTIL ================"};
+  const auto aTodas = Lineas(s);
+  std::size_t iInicio = 0;
+  for (std::size_t i = 0; i < aTodas.size(); ++i)
+    if (aTodas[i] == "TAZEL12. Mejoras. ") iInicio = i;
+  std::vector<Entrada> v;
+  std::uint32_t iFase = 0;
+  const std::string kPrefijo = "Intento: [", kMedio = "]  Aproximaci\xF3n: [";
+  for (std::size_t i = iInicio; i < aTodas.size(); ++i) {
+    const std::string& l = aTodas[i];
+    for (std::size_t f = 0; f < kBanderas.size(); ++f)
+      if (l == kBanderas[f]) iFase = static_cast<std::uint32_t>(f + 1);
+    if (l.rfind(kPrefijo, 0) != 0) continue;
+    const std::size_t iMedio = l.find(kMedio);
+    Entrada e;
+    e.iFase = iFase;
+    e.iIntento = static_cast<std::uint32_t>(std::stoul(l.substr(kPrefijo.size(), iMedio - kPrefijo.size())));
+    e.sAprox = l.substr(iMedio + kMedio.size(), l.size() - iMedio - kMedio.size() - 1);
+    for (std::size_t j = i + 4; j < aTodas.size() && aTodas[j] != "return Y;"; ++j)
+      e.aGenes.push_back(aTodas[j]);
+    v.push_back(e);
+  }
+  return v;
+}
+
+std::string ConSeisDecimales(float f) {
+  char s[64];
+  std::snprintf(s, sizeof s, "%f", static_cast<double>(f));
+  return s;
+}
+
+// Latin-1 text as the UTF-8 an editor or iconv would save it as.
+std::string AUtf8(const std::string& s) {
+  std::string r;
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      r += ch;
+    } else {
+      r += static_cast<char>(0xC0 | (c >> 6));
+      r += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return r;
+}
+
+// ------------------------------------------------ reading the picture
+
+std::size_t Contar(const std::string& s, const std::string& sQue) {
+  std::size_t n = 0;
+  for (std::size_t i = s.find(sQue); i != std::string::npos; i = s.find(sQue, i + 1)) ++n;
+  return n;
+}
+
+struct Punto {
+  double x, y;
+};
+
+// Where the marks of one class are drawn: <g class="C" transform="translate(x y)">.
+std::vector<Punto> Marcas(const std::string& s, const std::string& sClase) {
+  std::vector<Punto> v;
+  const std::string sQue = "<g class=\"" + sClase + "\" transform=\"translate(";
+  for (std::size_t i = s.find(sQue); i != std::string::npos; i = s.find(sQue, i + 1)) {
+    Punto p{};
+    EXPECT_EQ(std::sscanf(s.c_str() + i + sQue.size(), "%lf %lf", &p.x, &p.y), 2);
+    v.push_back(p);
+  }
+  return v;
+}
+
+// The value of an attribute in the first tag that starts with sEtiqueta.
+std::string Atributo(const std::string& s, const std::string& sEtiqueta, const std::string& sNombre,
+                     std::size_t iDesde = 0) {
+  const std::size_t i = s.find(sEtiqueta, iDesde);
+  if (i == std::string::npos) return "";
+  const std::size_t iFin = s.find('>', i);
+  const std::size_t a = s.find(" " + sNombre + "=\"", i);
+  if (a == std::string::npos || a > iFin) return "";
+  const std::size_t b = a + sNombre.size() + 3;
+  return s.substr(b, s.find('"', b) - b);
+}
+
+// The y axis labels of the upper panel, as numbers.
+std::vector<double> MarcasEjeY(const std::string& s) {
+  std::vector<double> v;
+  const std::string sQue = "text-anchor=\"end\" font-size=\"12\">";
+  for (std::size_t i = s.find(sQue); i != std::string::npos; i = s.find(sQue, i + 1)) {
+    const std::size_t iTag = s.rfind("<text ", i);
+    const double y = std::stod(Atributo(s, "<text ", "y", iTag));
+    if (y < 450) v.push_back(std::stod(s.substr(i + sQue.size())));
+  }
+  return v;
+}
+
+struct Orden {
+  char cLetra;
+  std::vector<double> aNumeros;
+};
+
+// The commands of a path's d text.
+std::vector<Orden> Ordenes(const std::string& d) {
+  std::vector<Orden> v;
+  std::stringstream ss(d);
+  for (std::string t; ss >> t;) {
+    if (std::isalpha(static_cast<unsigned char>(t[0]))) {
+      v.push_back({t[0], {}});
+      t.erase(0, 1);
+      if (t.empty()) continue;
+    }
+    if (v.empty()) {
+      ADD_FAILURE() << "the path starts with a number: " << d;
+      return v;
+    }
+    v.back().aNumeros.push_back(std::stod(t));
+  }
+  return v;
+}
+
+bool HayXmllint() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
+
+// ------------------------------------------------ results files of real runs
+
+struct Origen {
+  int iLinea;
+  const char* sQue;
+  std::vector<Cambios> aCorridas;       // runs made here, one after another, into one file
+  std::vector<const char*> aGuardados;  // stored results files appended after them
+  std::string (*pfRetocar)(std::string);  // a change to the whole text, or nullptr
+  // What the last run in the file holds.
+  const char* sEntrada;
+  const char* sSalidas;
+  std::uint32_t iMuestras;
+  std::uint32_t iNumCiclos;
+  std::uint32_t aLongitudes[6];
+  std::uint32_t iUltimaFase;
+  bool bTerminada;
+  std::uint32_t iGenesMin, iGenesMax;  // genes of the best program
+  bool bGoto;                          // the best program holds a jump
+};
+
+const Origen kOrigenes[] = {
+    {__LINE__, "example run: one expression", {{}}, {}, nullptr,
+     "1,2,3,4,5,", "3,5,7,9,11,", 5, 100, {0, 500, 500, 500, 500, 500}, 3, true, 1, 1, false},
+    {__LINE__, "stored reference run: genes with jumps", {}, {"corrida_referencia.txt"}, nullptr,
+     "-10,-9,-8,-7,-6,-5,-4,-3,-2,-1,0,1,2,3,4,5,6,7,8,9,",
+     "9090,5904,3640,2100,1110,520,204,60,10,0,0,4,30,120,340,780,1554,2800,4680,7380,", 20, 100,
+     {0, 3000, 3000, 5000, 5000, 5000}, 5, true, 2, 20, true},
+    {__LINE__, "two runs in one file: the step is the last", {{}, kEscalon}, {}, nullptr,
+     "1,2,3,4,5,6,", "1,1,1,4,5,6,", 6, 100, {0, 200, 200, 2000, 1500, 1500}, 5, true, 2, 7, false},
+    {__LINE__, "two stored runs appended: the example is the last", {},
+     {"corrida_escalon.txt", "corrida_ejemplo.txt"}, nullptr, "1,2,3,4,5,", "3,5,7,9,11,", 5, 100,
+     {0, 50, 50, 3000, 3000, 3000}, 5, true, 2, 9, false},
+    {__LINE__, "empty series", {{{"sEntrada", ""}, {"sSalidas", ""}, {"iGeneraSimple", "20"},
+                                 {"iMutaSimple", "20"}, {"iGeneraAzar", "20"}}},
+     {}, nullptr, "", "", 0, 100, {0, 20, 20, 20, 500, 500}, 3, true, 1, 1, false},
+    {__LINE__, "more targets than inputs", {{{"sSalidas", "3,5,7,9,11,1e30,"}, {"iGeneraSimple", "300"}}},
+     {}, nullptr, "1,2,3,4,5,", "3,5,7,9,11,1e30,", 5, 100, {0, 300, 500, 500, 500, 500}, 3, true, 1, 1,
+     false},
+    {__LINE__, "run still going: no TERMINO yet", {}, {"corrida_ejemplo.txt"},
+     [](std::string s) { return s.substr(0, s.find("Fecha: Sun Mar 05 14:05:24 2000")); },
+     "1,2,3,4,5,", "3,5,7,9,11,", 5, 100, {0, 50, 50, 3000, 3000, 3000}, 4, false, 2, 9, false},
+    {__LINE__, "CRLF line ends", {}, {"corrida_referencia.txt"},
+     [](std::string s) {
+       std::string r;
+       for (const char c : s) r += c == '\n' ? std::string("\r\n") : std::string(1, c);
+       return r;
+     },
+     "-10,-9,-8,-7,-6,-5,-4,-3,-2,-1,0,1,2,3,4,5,6,7,8,9,",
+     "9090,5904,3640,2100,1110,520,204,60,10,0,0,4,30,120,340,780,1554,2800,4680,7380,", 20, 100,
+     {0, 3000, 3000, 5000, 5000, 5000}, 5, true, 2, 20, true},
+};
+
+class GraficoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char sPlantilla[] = "/tmp/tazel12-grafico-XXXXXX";
+    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
+    oDirectorio = sPlantilla;
+    oAnterior = std::filesystem::current_path();
+    std::filesystem::current_path(oDirectorio);
+    iEstado = azar::g_iEstado;
+    reloj::Fijar(RelojQueAvanza);
+    const char* sTz = std::getenv("TZ");
+    bTeniaTz = sTz != nullptr;
+    if (bTeniaTz) sTzAnterior = sTz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(oAnterior);
+    std::filesystem::remove_all(oDirectorio);
+    reloj::Fijar(nullptr);
+    azar::g_iEstado = iEstado;
+    if (bTeniaTz)
+      setenv("TZ", sTzAnterior.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+  // The example settings with some keys changed (the last line of a key wins).
+  static void EscribirAjustes(const Cambios& oCambios) {
+    std::ofstream f("Tazel12.ini", std::ios::binary);
+    for (const auto& [k, v] : kEjemplo) f << k << "=" << v << ";\n";
+    for (const auto& [k, v] : oCambios) f << k << "=" << v << ";\n";
+  }
+
+  // One whole run of the search, appended to resultados.txt in the working folder.
+  static void Correr(const Cambios& oCambios) {
+    EscribirAjustes(oCambios);
+    g_iReloj = kComienzo;
+    ASSERT_EQ(Tazel12(), kSalidaTermino);
+  }
+
+  // The results file of one origin. Runs repeat exactly, so each is made
+  // once in the test binary.
+  static std::string Resultados(const Origen& o) {
+    static std::map<int, std::string> oHechos;
+    auto it = oHechos.find(o.iLinea);
+    if (it != oHechos.end()) return it->second;
+    const auto oAqui = std::filesystem::current_path();
+    const auto oCarpeta = oAqui / ("origen-" + std::to_string(o.iLinea));
+    std::filesystem::create_directory(oCarpeta);
+    std::filesystem::current_path(oCarpeta);
+    for (const auto& c : o.aCorridas) Correr(c);
+    std::string s = LeerArchivo("resultados.txt");
+    std::filesystem::current_path(oAqui);
+    std::filesystem::remove_all(oCarpeta);
+    for (const char* g : o.aGuardados) s += Datos(g);
+    if (o.pfRetocar) s = o.pfRetocar(s);
+    if (::testing::Test::HasFatalFailure()) return s;
+    return oHechos[o.iLinea] = s;
+  }
+
+  // The command, in this process; its error stream comes back in sError.
+  static int Principal(const std::vector<std::string>& aArgumentos, std::string& sError) {
+    std::vector<const char*> v = {"tazel12-grafico"};
+    for (const auto& a : aArgumentos) v.push_back(a.c_str());
+    std::FILE* pSalida = std::tmpfile();
+    std::FILE* pError = std::tmpfile();
+    const int i = grafico::Principal(static_cast<int>(v.size()), v.data(), pSalida, pError);
+    std::rewind(pError);
+    sError.clear();
+    char a[4096];
+    for (std::size_t n; (n = std::fread(a, 1, sizeof a, pError)) > 0;) sError.append(a, n);
+    std::fclose(pSalida);
+    std::fclose(pError);
+    return i;
+  }
+
+  // The picture of a results text, written by the command as sArchivo.svg.
+  static std::string Dibujar(const std::string& sTexto, const std::string& sArchivo = "corrida.txt") {
+    EscribirArchivo(sArchivo, sTexto);
+    std::string sError;
+    EXPECT_EQ(Principal({sArchivo, sArchivo + ".svg"}, sError), grafico::kBien) << sError;
+    EXPECT_EQ(sError, "");
+    return LeerArchivo(sArchivo + ".svg");
+  }
+
+  std::filesystem::path oDirectorio, oAnterior;
+  std::uint32_t iEstado = 0;
+  bool bTeniaTz = false;
+  std::string sTzAnterior;
+};
+
+TEST_F(GraficoTest, ReadsTheLastRunOfRealResultsFiles) {
+  for (const auto& o : kOrigenes) {
+    SCOPED_TRACE(std::to_string(o.iLinea) + ": " + o.sQue);
+    const std::string s = Resultados(o);
+    grafico::Corrida c;
+    std::string sMotivo;
+    ASSERT_EQ(grafico::LeerCorrida(s, c, sMotivo), grafico::kBien) << sMotivo;
+    EXPECT_EQ(c.sEntrada, o.sEntrada);
+    EXPECT_EQ(c.sSalidas, o.sSalidas);
+    EXPECT_EQ(c.oEntrada.iNumValores, o.iMuestras);
+    EXPECT_EQ(c.iNumCiclos, o.iNumCiclos);
+    for (int f = 1; f <= 5; ++f) EXPECT_EQ(c.aLongitudes[f], o.aLongitudes[f]) << "phase " << f;
+    EXPECT_EQ(c.iUltimaFase, o.iUltimaFase);
+    EXPECT_EQ(c.bTerminada, o.bTerminada);
+
+    const auto aEsperadas = EntradasDeLaUltima(s);
+    ASSERT_FALSE(aEsperadas.empty());
+    ASSERT_EQ(c.aMejoras.size(), aEsperadas.size());
+    for (std::size_t i = 0; i < aEsperadas.size(); ++i) {
+      SCOPED_TRACE("improvement " + std::to_string(i + 1));
+      const auto& m = c.aMejoras[i];
+      EXPECT_EQ(m.iFase, aEsperadas[i].iFase);
+      EXPECT_EQ(m.iIntento, aEsperadas[i].iIntento);
+      EXPECT_EQ(m.sAprox, aEsperadas[i].sAprox);
+      EXPECT_EQ(ConSeisDecimales(static_cast<float>(m.dAprox)), m.sAprox);
+      EXPECT_EQ(m.iPasada, grafico::Pasada(c.aLongitudes, m.iFase, m.iIntento));
+      if (i > 0) {
+        EXPECT_GT(m.iPasada, c.aMejoras[i - 1].iPasada);
+        EXPECT_LT(m.dAprox, c.aMejoras[i - 1].dAprox);
+      }
+    }
+    EXPECT_EQ(c.aListado, aEsperadas.back().aGenes);
+    EXPECT_GE(c.aListado.size(), o.iGenesMin);
+    EXPECT_LE(c.aListado.size(), o.iGenesMax);
+    EXPECT_EQ(std::any_of(c.aListado.begin(), c.aListado.end(),
+                          [](const std::string& l) { return l.find(") goto ") != std::string::npos; }),
+              o.bGoto);
+  }
+}
+
+TEST_F(GraficoTest, EveryLoggedProgramGivesItsLoggedFitnessAgain) {
+  for (const auto& o : kOrigenes) {
+    SCOPED_TRACE(std::to_string(o.iLinea) + ": " + o.sQue);
+    const std::string s = Resultados(o);
+    grafico::Corrida c;
+    std::string sMotivo;
+    ASSERT_EQ(grafico::LeerCorrida(s, c, sMotivo), grafico::kBien) << sMotivo;
+    std::vector<Gen> aGenes;
+    ASSERT_TRUE(grafico::LeerGenes(c.aListado, aGenes, sMotivo)) << sMotivo;
+    ASSERT_EQ(aGenes.size(), c.aListado.size());
+    const auto e = grafico::Ejecutar(aGenes, c.iNumCiclos, c.oEntrada, c.oSalidas);
+    EXPECT_EQ(e.aResultados.size(), o.iMuestras);
+    EXPECT_EQ(ConSeisDecimales(e.fAprox), c.aMejoras.back().sAprox);
+    // Not only the last: every program the run logged.
+    for (const auto& m : EntradasDeLaUltima(s)) {
+      SCOPED_TRACE("attempt " + std::to_string(m.iIntento) + " of phase " + std::to_string(m.iFase));
+      ASSERT_TRUE(grafico::LeerGenes(m.aGenes, aGenes, sMotivo)) << sMotivo;
+      EXPECT_EQ(ConSeisDecimales(grafico::Ejecutar(aGenes, c.iNumCiclos, c.oEntrada, c.oSalidas).fAprox),
+                m.sAprox);
+    }
+  }
+}
+
+TEST_F(GraficoTest, PictureHoldsAPointPerSampleAndPerImprovement) {
+  for (const auto& o : kOrigenes) {
+    SCOPED_TRACE(std::to_string(o.iLinea) + ": " + o.sQue);
+    const std::string s = Resultados(o);
+    const std::string sSvg = Dibujar(s);
+    const auto aObjetivo = Marcas(sSvg, "objetivo");
+    const auto aPrograma = Marcas(sSvg, "programa");
+    const auto aMejora = Marcas(sSvg, "mejora");
+    EXPECT_EQ(aObjetivo.size(), o.iMuestras);
+    // The best program of a real run never fails on a sample: its fitness
+    // would be above the 999999 that any improvement has to beat.
+    EXPECT_EQ(aPrograma.size(), o.iMuestras);
+    EXPECT_EQ(Contar(sSvg, "<g class=\"fallo\""), 0u);
+    EXPECT_EQ(aMejora.size(), EntradasDeLaUltima(s).size());
+    ASSERT_EQ(Contar(sSvg, "<g class=\"programa\""), aPrograma.size());
+    ASSERT_EQ(Contar(sSvg, "<g class=\"mejora\""), aMejora.size());
+
+    for (std::size_t i = 0; i < aPrograma.size() && i < aObjetivo.size(); ++i) {
+      EXPECT_EQ(aPrograma[i].x, aObjetivo[i].x) << "sample " << i;
+      for (const Punto& p : {aPrograma[i], aObjetivo[i]}) {
+        EXPECT_GE(p.x, 95);
+        EXPECT_LE(p.x, 870);
+        EXPECT_GE(p.y, 100);
+        EXPECT_LE(p.y, 440);
+      }
+    }
+    // Each improvement point is the corner where its step begins.
+    const auto aOrdenes = Ordenes(Atributo(sSvg, "<path class=\"escalera\"", "d"));
+    std::vector<Punto> aEsquinas;
+    double xActual = 0;
+    for (const auto& c : aOrdenes) {
+      if (c.cLetra == 'M' && c.aNumeros.size() == 2) aEsquinas.push_back({c.aNumeros[0], c.aNumeros[1]});
+      if (c.cLetra == 'V' && !c.aNumeros.empty()) aEsquinas.push_back({xActual, c.aNumeros[0]});
+      if (c.cLetra == 'H' && !c.aNumeros.empty()) xActual = c.aNumeros[0];
+    }
+    ASSERT_EQ(aEsquinas.size(), aMejora.size());
+    for (std::size_t i = 0; i < aMejora.size(); ++i) {
+      EXPECT_EQ(aMejora[i].x, aEsquinas[i].x) << "improvement " << i + 1;
+      EXPECT_EQ(aMejora[i].y, aEsquinas[i].y) << "improvement " << i + 1;
+    }
+    EXPECT_EQ(sSvg.find("sin TERMINO") != std::string::npos, !o.bTerminada);
+  }
+}
+
+// The step path once drew its drops as "V x y", which SVG reads as two drops,
+// the second one to the x value: far below the panel.
+TEST_F(GraficoTest, FitnessStepsAndLegendsStayInsideThePicture) {
+  for (const auto& o : kOrigenes) {
+    SCOPED_TRACE(std::to_string(o.iLinea) + ": " + o.sQue);
+    const std::string sSvg = Dibujar(Resultados(o));
+    ASSERT_EQ(Contar(sSvg, "<path class=\"escalera\""), 1u);
+    const auto aOrdenes = Ordenes(Atributo(sSvg, "<path class=\"escalera\"", "d"));
+    ASSERT_FALSE(aOrdenes.empty());
+    EXPECT_EQ(aOrdenes[0].cLetra, 'M');
+    std::size_t iBajadas = 0;
+    for (const auto& c : aOrdenes) {
+      SCOPED_TRACE(std::string(1, c.cLetra));
+      std::vector<double> aX, aY;
+      switch (c.cLetra) {
+        case 'M':
+          ASSERT_EQ(c.aNumeros.size(), 2u);
+          aX = {c.aNumeros[0]};
+          aY = {c.aNumeros[1]};
+          break;
+        case 'V':
+          ASSERT_EQ(c.aNumeros.size(), 1u);
+          aY = c.aNumeros;
+          ++iBajadas;
+          break;
+        case 'H':
+          ASSERT_EQ(c.aNumeros.size(), 1u);
+          aX = c.aNumeros;
+          break;
+        default:
+          ADD_FAILURE() << "unexpected command";
+      }
+      for (double x : aX) {
+        EXPECT_GE(x, 95);
+        EXPECT_LE(x, 870);
+      }
+      for (double y : aY) {
+        EXPECT_GE(y, 550);
+        EXPECT_LE(y, 890);
+      }
+    }
+    EXPECT_EQ(iBajadas + 1, EntradasDeLaUltima(Resultados(o)).size());
+    for (const Punto& p : Marcas(sSvg, "mejora")) {
+      EXPECT_GE(p.x, 95);
+      EXPECT_LE(p.x, 870);
+      EXPECT_GE(p.y, 550);
+      EXPECT_LE(p.y, 890);
+    }
+
+    // No samples, nothing to explain in the upper panel.
+    const std::string kLeyenda = "<g class=\"leyenda\">\n<rect ";
+    EXPECT_EQ(Contar(sSvg, kLeyenda), o.iMuestras ? 2u : 1u);
+    for (std::size_t i = sSvg.find(kLeyenda); i != std::string::npos; i = sSvg.find(kLeyenda, i + 1)) {
+      const double x = std::stod(Atributo(sSvg, "<rect ", "x", i));
+      const double w = std::stod(Atributo(sSvg, "<rect ", "width", i));
+      EXPECT_GE(x, 0);
+      EXPECT_LE(x + w, 900);
+    }
+  }
+}
+
+TEST_F(GraficoTest, PicturesAreWellFormedXml) {
+  if (!HayXmllint()) GTEST_SKIP() << "xmllint is not installed";
+  std::vector<std::pair<std::string, std::string>> aPinturas;  // what, file
+  for (const auto& o : kOrigenes) {
+    const std::string sArchivo = "corrida-" + std::to_string(o.iLinea) + ".txt";
+    Dibujar(Resultados(o), sArchivo);
+    aPinturas.push_back({o.sQue, sArchivo + ".svg"});
+  }
+  // A results file deep in folders of accented names: the title grows to
+  // more than a thousand characters of references.
+  std::string sLargo;
+  for (int i = 0; i < 120; ++i) sLargo += "\xC3\xB1";  // UTF-8 of a Latin-1 byte
+  std::filesystem::create_directories(sLargo + "/" + sLargo);
+  const std::string sHondo = sLargo + "/" + sLargo + "/<r&s>.txt";
+  const std::string sSvg = Dibujar(Datos("corrida_ejemplo.txt"), sHondo);
+  EXPECT_NE(sSvg.find("&lt;r&amp;s&gt;.txt</title>"), std::string::npos);
+  aPinturas.push_back({"long file name", sHondo + ".svg"});
+  for (const auto& [sQue, sArchivo] : aPinturas) {
+    SCOPED_TRACE(sQue);
+    const std::string sOrden = "xmllint --noout '" + sArchivo + "' 2>xmllint.txt";
+    EXPECT_EQ(std::system(sOrden.c_str()), 0) << LeerArchivo("xmllint.txt");
+  }
+}
+
+TEST_F(GraficoTest, FailedSamplesAreMarkedAndLeaveTheAxisAlone) {
+  // The example header, and a program that loops until the cycle limit
+  // when X is 3, and is exact elsewhere.
+  const std::string sCabecera =
+      Datos("encabezado_ejemplo.txt") + "Fecha: Sun Mar 05 14:05:10 2000\n"
+                                        "================ SIMPLE EXPRESION ================\n";
+  auto Corrida = [&](const char* sAprox, const std::string& sGenes) {
+    return sCabecera + "Intento: [1]  Aproximaci\xF3n: [" + sAprox +
+           "]\nfloat fSerVivo(float X)\n{\nfloat W=0, Y=0, Z=0;\n" + sGenes + "return Y;\n}\n\n";
+  };
+  const std::string sExacto = Dibujar(Corrida("0.000000", "1: Y = X*2+1;\n"), "exacto.txt");
+  const std::string sFalla =
+      Dibujar(Corrida("9999992.000000", "1: Y = X*2+1;\n2: if( X = 3 ) goto 2;\n"), "falla.txt");
+
+  EXPECT_EQ(Contar(sFalla, "<g class=\"objetivo\""), 5u);
+  EXPECT_EQ(Contar(sFalla, "<g class=\"programa\""), 4u);
+  const auto aFallos = Marcas(sFalla, "fallo");
+  ASSERT_EQ(aFallos.size(), 1u);
+  const auto aObjetivo = Marcas(sFalla, "objetivo");
+  ASSERT_EQ(aObjetivo.size(), 5u);
+  EXPECT_EQ(aFallos[0].x, aObjetivo[2].x);  // X = 3
+  EXPECT_GE(aFallos[0].y, 100);
+  EXPECT_LE(aFallos[0].y, 440);
+  EXPECT_NE(sFalla.find("Fallo del programa (9999999)"), std::string::npos);
+  EXPECT_EQ(sExacto.find("Fallo del programa"), std::string::npos);
+  EXPECT_EQ(Contar(sExacto, "<g class=\"fallo\""), 0u);
+
+  // The axis and every other mark are where the exact program has them.
+  const auto aMarcasY = MarcasEjeY(sFalla);
+  ASSERT_FALSE(aMarcasY.empty());
+  EXPECT_EQ(aMarcasY, MarcasEjeY(sExacto));
+  EXPECT_LT(*std::max_element(aMarcasY.begin(), aMarcasY.end()), 20);
+  const auto aObjetivoExacto = Marcas(sExacto, "objetivo");
+  const auto aProgramaExacto = Marcas(sExacto, "programa");
+  const auto aPrograma = Marcas(sFalla, "programa");
+  ASSERT_EQ(aObjetivoExacto.size(), 5u);
+  ASSERT_EQ(aProgramaExacto.size(), 5u);
+  ASSERT_EQ(aPrograma.size(), 4u);
+  for (std::size_t i = 0, j = 0; i < 5; ++i) {
+    EXPECT_EQ(aObjetivo[i].y, aObjetivoExacto[i].y) << i;
+    if (i == 2) continue;
+    EXPECT_EQ(aPrograma[j].x, aProgramaExacto[i].x) << i;
+    EXPECT_EQ(aPrograma[j].y, aProgramaExacto[i].y) << i;
+    ++j;
+  }
+  // The line of the program skips the failed sample.
+  EXPECT_EQ(Contar(Atributo(sFalla, "<polyline class=\"linea-programa\"", "points"), ","), 4u);
+}
+
+TEST_F(GraficoTest, ResultsFileConvertedToUtf8ReadsAsTheLatin1One) {
+  for (const char* sGuardado : {"corrida_ejemplo.txt", "corrida_referencia.txt"}) {
+    SCOPED_TRACE(sGuardado);
+    const std::string sLatin1 = Datos(sGuardado);
+    const std::string sUtf8 = AUtf8(sLatin1);
+    ASSERT_NE(sUtf8, sLatin1);
+    EXPECT_EQ(grafico::ALatin1(sUtf8), sLatin1);
+    grafico::Corrida a, b;
+    std::string sMotivo;
+    ASSERT_EQ(grafico::LeerCorrida(sLatin1, a, sMotivo), grafico::kBien) << sMotivo;
+    ASSERT_EQ(grafico::LeerCorrida(sUtf8, b, sMotivo), grafico::kBien) << sMotivo;
+    EXPECT_EQ(b.sEntrada, a.sEntrada);
+    EXPECT_EQ(b.sSalidas, a.sSalidas);
+    EXPECT_EQ(b.iNumCiclos, a.iNumCiclos);
+    EXPECT_TRUE(std::equal(std::begin(a.aLongitudes), std::end(a.aLongitudes), std::begin(b.aLongitudes)));
+    ASSERT_EQ(b.aMejoras.size(), a.aMejoras.size());
+    for (std::size_t i = 0; i < a.aMejoras.size(); ++i) {
+      EXPECT_EQ(b.aMejoras[i].iPasada, a.aMejoras[i].iPasada);
+      EXPECT_EQ(b.aMejoras[i].sAprox, a.aMejoras[i].sAprox);
+    }
+    EXPECT_EQ(b.aListado, a.aListado);
+    EXPECT_EQ(b.iUltimaFase, a.iUltimaFase);
+    EXPECT_EQ(b.bTerminada, a.bTerminada);
+    EXPECT_EQ(Dibujar(sUtf8), Dibujar(sLatin1));
+  }
+}
+
+TEST(ALatin1Test, OnlyValidUtf8WithHighBytesIsConverted) {
+  struct Caso {
+    int iLinea;
+    std::string sTexto, sEsperado;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "", ""},
+      {__LINE__, "Serie Entrada: 1,2,", "Serie Entrada: 1,2,"},
+      {__LINE__, "N\xC3\xBAmero de ciclos", "N\xFAmero de ciclos"},
+      {__LINE__, "\xC2\x80\xC3\xBF", "\x80\xFF"},            // both ends of Latin-1
+      {__LINE__, "N\xFAmero", "N\xFAmero"},                  // already Latin-1
+      {__LINE__, "\xC3\xBA y \xFA", "\xC3\xBA y \xFA"},      // one byte is no UTF-8: all stays
+      {__LINE__, "fin \xC3", "fin \xC3"},                    // cut short
+      {__LINE__, "\xC3\x41", "\xC3\x41"},                    // no continuation byte
+      {__LINE__, "\xC1\xBA", "\xC1\xBA"},                    // overlong
+      {__LINE__, "\xE0\x83\xBA", "\xE0\x83\xBA"},            // overlong in three bytes
+      {__LINE__, "\xE2\x82\xAC 5", "? 5"},                   // beyond Latin-1
+      {__LINE__, "a\xF0\x9F\x98\x80z", "a?z"},
+      {__LINE__, "\x80", "\x80"},                            // a lone continuation byte
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    EXPECT_EQ(grafico::ALatin1(c.sTexto), c.sEsperado);
+  }
+}
+
+// ------------------------------------------------ the attempt count
+
+TEST_F(GraficoTest, PasadaCountsThePassesOfTheSearch) {
+  struct Caso {
+    int iLinea;
+    Cambios oCambios;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, {{"iGeneraSimple", "3"}, {"iMutaSimple", "2"}, {"iGeneraAzar", "4"}}},
+      {__LINE__, {{"iGeneraSimple", "0"}, {"iMutaSimple", "1"}, {"iGeneraAzar", "0"}}},
+      {__LINE__, {{"iGeneraSimple", "1"}, {"iMutaSimple", "0"}, {"iGeneraAzar", "0"}}},
+  };
+  auto Comprobar = [](const Cambios& oCambios, bool bHastaFase5) {
+    EscribirAjustes(oCambios);
+    g_iReloj = kComienzo;
+    auto p = std::make_unique<Busqueda>();
+    ASSERT_EQ(p->Iniciar(), 0);
+    const std::uint32_t aL[6] = {0, p->oParametros.iGeneraSimple, p->oParametros.iMutaSimple,
+                                 p->oParametros.iGeneraAzar, p->oParametros.iMutaTodoGen,
+                                 p->oParametros.iMutaParcGen};
+    std::uint64_t iPasadas = 0;
+    std::uint32_t iFase = 0, iIntento = 0;
+    while (p->Pasada()) {
+      ++iPasadas;
+      iFase = p->iFase;
+      iIntento = p->iIntento;
+      ASSERT_EQ(grafico::Pasada(aL, iFase, iIntento), iPasadas) << "phase " << iFase << " attempt " << iIntento;
+    }
+    // The picture takes the last attempt of the last phase as the end of the run.
+    EXPECT_EQ(iIntento, aL[iFase]);
+    EXPECT_EQ(iFase == 5, bHastaFase5);
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Cambios o = c.oCambios;
+    o.push_back({"sSalidas", "1e30,1e30,1e30,1e30,1e30,"});
+    Comprobar(o, false);
+  }
+  SCOPED_TRACE("every phase");
+  Cambios o = kEscalon;
+  o.insert(o.end(), {{"iGeneraSimple", "30"}, {"iMutaSimple", "30"}, {"iGeneraAzar", "400"},
+                     {"iMutaTodoGen", "20"}, {"iMutaParcGen", "20"}});
+  Comprobar(o, true);
+}
+
+// ------------------------------------------------ gene lines
+
+// The fields a listing shows: an assignment shows no comparator and no target.
+bool MismoGen(const Gen& a, const Gen& b) {
+  if (a.cTipo != b.cTipo || a.cVariable != b.cVariable || a.cVarExpr != b.cVarExpr ||
+      std::strcmp(a.sExpresion, b.sExpresion) != 0)
+    return false;
+  return a.cTipo != 'I' || (a.cComparador == b.cComparador && a.iSalto == b.iSalto);
+}
+
+TEST(LeerGenTest, GeneLinesOfEveryShape) {
+  struct Caso {
+    int iLinea;
+    std::uint32_t iNumero;
+    std::string sLinea;
+    char cTipo, cVariable, cComparador, cVarExpr;
+    std::string sExpresion;
+    std::uint32_t iSalto;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 1, "1: Y = X*2+1;", 'S', 'Y', '=', 'X', "x*2+1", 0},
+      {__LINE__, 3, "3: Z = (Y-2)/4;", 'S', 'Z', '=', 'Y', "(x-2)/4", 0},
+      {__LINE__, 2, "2: if( W > Y+3 ) goto 4;", 'I', 'W', '>', 'Y', "x+3", 4},
+      {__LINE__, 12, "12: if( Z ! X*5 ) goto 0;", 'I', 'Z', '!', 'X', "x*5", 0},
+      {__LINE__, 4, "4: if( X = 1+3-6*4-W+6 ) goto 5;", 'I', 'X', '=', 'W', "1+3-6*4-x+6", 5},
+      {__LINE__, 5, "5: if( Y < 6*2+(9-9+(9/2)) ) goto 0;", 'I', 'Y', '<', 'X', "6*2+(9-9+(9/2))", 0},
+      {__LINE__, 1, "1: W = 7;", 'S', 'W', '=', 'X', "7", 0},
+      {__LINE__, 66, "66: if( Y < X ) goto 4294967295;", 'I', 'Y', '<', 'X', "x", 4294967295u},
+      {__LINE__, 1, "1: Y = " + std::string(kTamExpresionGen - 3, '1') + "+X;", 'S', 'Y', '=', 'X',
+       std::string(kTamExpresionGen - 3, '1') + "+x", 0},  // the longest text a gene holds
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Gen g;
+    std::string sMotivo;
+    ASSERT_TRUE(grafico::LeerGen(c.sLinea, c.iNumero, g, sMotivo)) << sMotivo;
+    EXPECT_EQ(g.cTipo, c.cTipo);
+    EXPECT_EQ(g.cVariable, c.cVariable);
+    EXPECT_EQ(g.cComparador, c.cComparador);
+    EXPECT_EQ(g.cVarExpr, c.cVarExpr);
+    EXPECT_EQ(g.sExpresion, c.sExpresion);
+    EXPECT_EQ(g.iSalto, c.iSalto);
+  }
+}
+
+TEST(LeerGenTest, LinesThatAreNoGeneSayWhy) {
+  struct Caso {
+    int iLinea;
+    std::uint32_t iNumero;
+    std::string sLinea;
+    const char* sMotivo;  // part of the reason
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 1, "1 Y = X;", "does not start with its number"},
+      {__LINE__, 1, "2: Y = X;", "does not start with its number"},
+      {__LINE__, 1, "1: Y = X", "does not end with"},
+      {__LINE__, 1, "1: Y == X;", "is not \"V = E\""},
+      {__LINE__, 1, "1: Q = X;", "names no variable"},
+      {__LINE__, 1, "1: Y = X%2;", "holds the character '%'"},
+      {__LINE__, 1, "1: Y = X+W;", "mixes two variables"},
+      {__LINE__, 1, "1: Y = " + std::string(kTamExpresionGen, '1') + ";", "too long"},
+      {__LINE__, 1, "1: if( Y ? X ) goto 2;", "comparator"},
+      {__LINE__, 1, "1: if( Y < X ) goto ;", "no jump target"},
+      {__LINE__, 1, "1: if( Y < X ) goto 2a;", "no jump target"},
+      {__LINE__, 1, "1: if( Y < X ) goto 4294967296;", "beyond 4294967295"},
+      {__LINE__, 1, "1: if( Y < X ) 2;", "is not \"if( V K E ) goto T\""},
+      {__LINE__, 1, "1: if( Q < X ) goto 2;", "names no variable"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Gen g;
+    std::string sMotivo;
+    EXPECT_FALSE(grafico::LeerGen(c.sLinea, c.iNumero, g, sMotivo));
+    EXPECT_NE(sMotivo.find(c.sMotivo), std::string::npos) << sMotivo;
+    EXPECT_NE(sMotivo.find(c.sLinea), std::string::npos) << sMotivo;
+  }
+}
+
+TEST(LeerGenTest, ListingsOfGeneratedProgramsReadBackToTheSamePrograms) {
+  const std::uint32_t iEstado = azar::g_iEstado;
+  auto pOriginal = std::make_unique<SerVivo>();
+  auto pLeido = std::make_unique<SerVivo>();
+  ASSERT_EQ(pOriginal->oGenerador.CrearTabla(40, 40, 20), 1);
+  std::vector<char> aListado(kTamListado), aOtro(kTamListado);
+  for (std::uint32_t iSemilla = 1; iSemilla <= 300; ++iSemilla) {
+    SCOPED_TRACE(iSemilla);
+    azar::g_iEstado = iSemilla * 7919u;
+    const std::uint32_t n = 1 + iSemilla % kMaxGenes;
+    pOriginal->GenerarPrograma(0, n, 40, 60, 25, 25, 25, 25, 25, 25, 25, 25, 1 + iSemilla % 87, 40, 20, 40);
+    pOriginal->iNumCiclos = 100;
+    pOriginal->Compilar();
+    pOriginal->Listar(aListado.data());
+    auto aLineas = Lineas(aListado.data());
+    ASSERT_EQ(aLineas.size(), n + 5);
+    const std::vector<std::string> aGenesTexto(aLineas.begin() + 3, aLineas.end() - 2);
+    std::vector<Gen> aGenes;
+    std::string sMotivo;
+    ASSERT_TRUE(grafico::LeerGenes(aGenesTexto, aGenes, sMotivo)) << sMotivo;
+    ASSERT_EQ(aGenes.size(), n);
+    pLeido->iNumGenes = n;
+    for (std::uint32_t g = 1; g <= n; ++g) pLeido->aGenes[g] = aGenes[g - 1];
+    pLeido->Listar(aOtro.data());
+    ASSERT_STREQ(aOtro.data(), aListado.data());
+    for (std::uint32_t g = 1; g <= n; ++g) {
+      const Gen& a = pOriginal->aGenes[g];
+      if (std::strpbrk(a.sExpresion, "xX")) {
+        EXPECT_TRUE(MismoGen(aGenes[g - 1], a)) << "gene " << g;
+      }
+    }
+    // The same results, failures included, on a spread of inputs.
+    Serie oEntrada{}, oSalidas{};
+    ASSERT_EQ(oEntrada.Leer("-7,-2.5,-1,0,0.5,1,2,3,9,40,"), LecturaSerie::kCorrecta);
+    ASSERT_EQ(oSalidas.Leer("0,0,0,0,0,0,0,0,0,0,"), LecturaSerie::kCorrecta);
+    const auto e = grafico::Ejecutar(aGenes, 100, oEntrada, oSalidas);
+    ASSERT_EQ(e.aResultados.size(), oEntrada.iNumValores);
+    for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
+      const float r = pOriginal->Ejecutar(oEntrada.aValores[i]);
+      EXPECT_EQ(std::memcmp(&r, &e.aResultados[i], sizeof r), 0) << "X=" << oEntrada.aValores[i];
+    }
+  }
+  azar::g_iEstado = iEstado;
+}
+
+TEST(LeerGenTest, ListingOfMoreGenesThanAProgramHoldsIsRefused) {
+  std::vector<std::string> aLineas;
+  for (std::uint32_t g = 1; g <= kMaxGenes; ++g) aLineas.push_back(std::to_string(g) + ": Y = X+1;");
+  std::vector<Gen> aGenes;
+  std::string sMotivo;
+  ASSERT_TRUE(grafico::LeerGenes(aLineas, aGenes, sMotivo)) << sMotivo;
+  EXPECT_EQ(aGenes.size(), kMaxGenes);
+  aLineas.push_back(std::to_string(kMaxGenes + 1) + ": Y = X+1;");
+  EXPECT_FALSE(grafico::LeerGenes(aLineas, aGenes, sMotivo));
+  EXPECT_NE(sMotivo.find("at most " + std::to_string(kMaxGenes)), std::string::npos) << sMotivo;
+}
+
+// ------------------------------------------------ the command itself
+
+TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
+  const std::string sEjemplo = Datos("corrida_ejemplo.txt");
+  // A run with improvements, then one without in the same file.
+  std::filesystem::create_directory("sin-mejoras");
+  std::filesystem::current_path("sin-mejoras");
+  Correr({});
+  Correr(kInalcanzable);
+  const std::string sSinMejoras = LeerArchivo("resultados.txt");
+  std::filesystem::current_path("..");
+  std::filesystem::remove_all("sin-mejoras");
+  ASSERT_NE(sSinMejoras.find("Intento: ["), std::string::npos);
+
+  std::string sAzar;
+  std::uint32_t u = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    u = u * 1103515245u + 12345u;
+    sAzar += static_cast<char>(u >> 24);
+  }
+  std::filesystem::create_directory("carpeta");
+
+  struct Caso {
+    int iLinea;
+    std::string sEntrada;                  // written to entrada.txt
+    std::vector<std::string> aArgumentos;
+    int iEstado;
+    std::string sError;                    // part of the error stream
+    std::string sSalida;                   // part of the output stream
+  };
+  const std::vector<std::string> kNormal = {"entrada.txt", "salida.svg"};
+  const Caso kCasos[] = {
+      {__LINE__, sEjemplo, {"falta.txt", "salida.svg"}, 2, "cannot read the results file \"falta.txt\"", ""},
+      {__LINE__, sEjemplo, {"carpeta", "salida.svg"}, 2, "cannot read the results file \"carpeta\"", ""},
+      {__LINE__, Datos("corrida_ejemplo.ini"), kNormal, 3, "\"entrada.txt\" is not a tazel12 results file", ""},
+      {__LINE__, sAzar, kNormal, 3, "\"entrada.txt\" is not a tazel12 results file", ""},
+      {__LINE__, "", kNormal, 3, "\"entrada.txt\" is not a tazel12 results file", ""},
+      {__LINE__, Cambiar(sEjemplo, "N\xFAmero de ciclos CPU: 100\n", ""), kNormal, 3,
+       "\"entrada.txt\" has a damaged header", ""},
+      {__LINE__, Cambiar(sEjemplo, "[0.284427]", "[0.28x427]"), kNormal, 3,
+       "\"entrada.txt\" has a damaged improvement line", ""},
+      {__LINE__, Cambiar(sEjemplo, "5: W = 5*Z*(Z*Z);", "5: W = 5*Z*(Z*Z)"), kNormal, 3,
+       "\"entrada.txt\" has a damaged listing", ""},
+      {__LINE__, Cambiar(sEjemplo, "4: Y = Y-3/Y/Y;", "4: Q = Y-3/Y/Y;"), kNormal, 3,
+       "\"entrada.txt\" has a damaged listing", ""},
+      {__LINE__, sEjemplo.substr(0, sEjemplo.rfind("4: Y = Y-3/Y/Y;")), kNormal, 3,
+       "\"entrada.txt\" has a damaged listing", ""},
+      {__LINE__, Datos("encabezado_ejemplo.txt"), kNormal, 4, "\"entrada.txt\" holds no improvement", ""},
+      {__LINE__, sSinMejoras, kNormal, 4, "\"entrada.txt\" holds no improvement", ""},
+      {__LINE__, sEjemplo, {}, 1, "usage: tazel12-grafico", ""},
+      {__LINE__, sEjemplo, {"entrada.txt"}, 1, "usage: tazel12-grafico", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "salida.svg", "otra.svg"}, 1, "usage: tazel12-grafico", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", ""}, 1, "usage: tazel12-grafico", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "entrada.txt"}, 1, "\"entrada.txt\" is the results file itself", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "./carpeta/../entrada.txt"}, 1, "is the results file itself", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "no/existe/salida.svg"}, 5, "cannot write \"no/existe/salida.svg\"", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "carpeta"}, 5, "cannot write \"carpeta\"", ""},
+      {__LINE__, sEjemplo, {"-h"}, 0, "", "usage: tazel12-grafico RESULTS_FILE OUTPUT.svg"},
+      // A listing edited by hand still draws, with a warning.
+      {__LINE__, Cambiar(sEjemplo, "4: Y = Y-3/Y/Y;", "4: Y = Y-4/Y/Y;"), kNormal, 0,
+       "warning: the last program of \"entrada.txt\" gives the fitness", ""},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    EscribirArchivo("entrada.txt", c.sEntrada);
+    std::string sOrden = std::string("'") + TAZEL12_GRAFICO + "'";
+    for (const auto& a : c.aArgumentos) sOrden += " '" + a + "'";
+    sOrden += " >salida.txt 2>error.txt";
+    const int iSistema = std::system(sOrden.c_str());
+    ASSERT_TRUE(WIFEXITED(iSistema));
+    EXPECT_EQ(WEXITSTATUS(iSistema), c.iEstado);
+    const std::string sError = LeerArchivo("error.txt");
+    const std::string sSalida = LeerArchivo("salida.txt");
+    if (c.sError.empty()) {
+      EXPECT_EQ(sError, "");
+    } else {
+      EXPECT_NE(sError.find(c.sError), std::string::npos) << sError;
+    }
+    if (!sError.empty() && sError.find("usage:") == std::string::npos) {
+      EXPECT_EQ(sError.rfind("tazel12-grafico: ", 0), 0u) << sError;
+      EXPECT_EQ(std::count(sError.begin(), sError.end(), '\n'), 1) << sError;
+    }
+    if (c.sSalida.empty()) {
+      EXPECT_EQ(sSalida, "");
+    } else {
+      EXPECT_NE(sSalida.find(c.sSalida), std::string::npos) << sSalida;
+    }
+    // The input is never touched, and a refusal leaves no picture anywhere.
+    EXPECT_EQ(LeerArchivo("entrada.txt"), c.sEntrada);
+    const bool bPintura = c.iEstado == grafico::kBien && c.aArgumentos.size() == 2;
+    EXPECT_EQ(std::filesystem::exists("salida.svg"), bPintura);
+    if (bPintura) {
+      EXPECT_NE(LeerArchivo("salida.svg").find("(el programa da "), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists("no"));
+    EXPECT_FALSE(std::filesystem::exists("otra.svg"));
+    EXPECT_TRUE(std::filesystem::is_empty("carpeta"));
+    std::filesystem::remove("salida.svg");
+  }
+}
+
+}  // namespace
