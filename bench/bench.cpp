@@ -4,6 +4,7 @@
 //   cmake --build build-release -j && build-release/bench/tazel12_bench
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -64,9 +65,15 @@ std::string Longitudes(int iFase) {
   return s;
 }
 
+// One attempt of a phase: on the reference settings (ajustes 0) or on the
+// example settings as they are shipped (ajustes 1, phases 1 and 2).
 void BM_IntentoDeFase(benchmark::State& state) {
   const int iFase = static_cast<int>(state.range(0));
-  Carpeta oCarpeta("Tazel12.ini", Longitudes(iFase));
+  const bool bEjemplo = state.range(1) == 1;
+  std::string sExtra = Longitudes(iFase);
+  if (bEjemplo) sExtra = iFase == 1 ? "iGeneraSimple=-1;\n" : "iMutaSimple=-1;\n";
+  Carpeta oCarpeta(bEjemplo ? "ejemplo.ini" : "Tazel12.ini", sExtra);
+  state.SetLabel(bEjemplo ? "example" : "reference");
   auto p = std::make_unique<Busqueda>();
   if (p->Iniciar() != 0) {
     state.SkipWithError("settings refused");
@@ -81,7 +88,15 @@ void BM_IntentoDeFase(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["genes"] = p->oMejor.iNumGenes;
 }
-BENCHMARK(BM_IntentoDeFase)->DenseRange(1, 5)->ArgName("fase");
+BENCHMARK(BM_IntentoDeFase)
+    ->ArgNames({"fase", "ajustes"})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({4, 0})
+    ->Args({5, 0});
 
 std::vector<std::string> TextosAleatorios(std::uint32_t iLong, int n) {
   auto p = std::make_unique<GeneradorExpresion>();
@@ -257,6 +272,24 @@ void BM_Nativo(benchmark::State& state) {
 BENCHMARK(BM_Nativo)->DenseRange(0, 2)->ArgName("programa");
 
 // A whole run, set-up to "TERMINO"; each iteration is one run.
+// Peak memory of the program itself, run to its end on the settings of the
+// current folder: this process's own peak says nothing of one run.
+double PicoDeUnaCorrida() {
+  const pid_t iHijo = fork();
+  if (iHijo < 0) return -1;
+  if (iHijo == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execl(TAZEL12_BINARIO, TAZEL12_BINARIO, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int iEstado = 0;
+  rusage oUso{};
+  if (wait4(iHijo, &iEstado, 0, &oUso) != iHijo || !WIFEXITED(iEstado) || WEXITSTATUS(iEstado) != 1)
+    return -1;
+  return static_cast<double>(oUso.ru_maxrss);
+}
+
 void BM_CorridaCompleta(benchmark::State& state) {
   const bool bReferencia = state.range(0) == 1;
   const std::string sExtra =
@@ -274,10 +307,9 @@ void BM_CorridaCompleta(benchmark::State& state) {
     while (p->Pasada()) ++iPasadas;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(iPasadas));
-  rusage oUso;
-  getrusage(RUSAGE_SELF, &oUso);
-  state.counters["pico_KiB"] = static_cast<double>(oUso.ru_maxrss);
-  state.SetLabel(bReferencia ? "reference" : "example");
+  state.counters["pico_KiB"] = PicoDeUnaCorrida();
+  // The example's target changed so that no exact fit ends the run early.
+  state.SetLabel(bReferencia ? "reference" : "example, last target 12");
 }
 BENCHMARK(BM_CorridaCompleta)->Arg(0)->Arg(1)->ArgName("referencia")->Unit(benchmark::kMillisecond);
 
