@@ -1,4 +1,7 @@
 // The command line of tazel12-grafico.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -44,6 +47,37 @@ bool LeerTodo(const char* sArchivo, std::string& sTexto, int& iErrno) {
   return bBien;
 }
 
+// The picture goes to a new file beside the output, which takes the
+// output's name only once it is whole: a failed write leaves an older picture
+// as it was, and a device or anything else that is no plain file is refused.
+int Escribir(std::FILE* pError, const std::string& sSalida, const std::string& sSvg) {
+  struct stat oInfo;
+  if (::stat(sSalida.c_str(), &oInfo) == 0 && !S_ISREG(oInfo.st_mode))
+    return Fallo(pError, kSinEscritura, "\"" + sSalida + "\" is not a plain file; it is left as it is");
+  std::string sTemporal = sSalida + ".XXXXXX";
+  const int fd = ::mkstemp(sTemporal.data());
+  if (fd < 0)
+    return Fallo(pError, kSinEscritura, "cannot write \"" + sSalida + "\": " + std::strerror(errno));
+  // mkstemp makes the file private; a picture is as readable as any new file.
+  const mode_t iMascara = ::umask(0);
+  ::umask(iMascara);
+  ::fchmod(fd, 0666 & ~iMascara);
+  int iCausa = 0;
+  for (std::size_t i = 0; i < sSvg.size() && !iCausa;) {
+    const ssize_t n = ::write(fd, sSvg.data() + i, sSvg.size() - i);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) iCausa = n < 0 ? errno : EIO;
+    else i += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && !iCausa) iCausa = errno;
+  if (!iCausa && ::rename(sTemporal.c_str(), sSalida.c_str()) != 0) iCausa = errno;
+  if (iCausa) {
+    ::unlink(sTemporal.c_str());
+    return Fallo(pError, kSinEscritura, "cannot write \"" + sSalida + "\": " + std::strerror(iCausa));
+  }
+  return kBien;
+}
+
 }  // namespace
 
 int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* pError) {
@@ -82,18 +116,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* 
                  sEntrada.c_str(), sAprox, o.aMejoras.back().sAprox.c_str());
 
   const std::string sSvg = Svg(o, oEjecucion, sEntrada);
-  std::FILE* f = std::fopen(sSalida.c_str(), "wb");
-  if (!f)
-    return Fallo(pError, kSinEscritura, "cannot write \"" + sSalida + "\": " + std::strerror(errno));
-  const bool bEscrito = std::fwrite(sSvg.data(), 1, sSvg.size(), f) == sSvg.size();
-  const int iErrnoEscritura = errno;
-  const bool bCerrado = std::fclose(f) == 0;
-  if (!bEscrito || !bCerrado) {
-    const int iCausa = !bEscrito ? iErrnoEscritura : errno;
-    std::remove(sSalida.c_str());  // no half picture left behind
-    return Fallo(pError, kSinEscritura, "cannot write \"" + sSalida + "\": " + std::strerror(iCausa));
-  }
-  return kBien;
+  return Escribir(pError, sSalida, sSvg);
 }
 
 }  // namespace grafico

@@ -901,7 +901,8 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
       {__LINE__, sEjemplo, {"entrada.txt", "entrada.txt"}, 1, "\"entrada.txt\" is the results file itself", ""},
       {__LINE__, sEjemplo, {"entrada.txt", "./carpeta/../entrada.txt"}, 1, "is the results file itself", ""},
       {__LINE__, sEjemplo, {"entrada.txt", "no/existe/salida.svg"}, 5, "cannot write \"no/existe/salida.svg\"", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "carpeta"}, 5, "cannot write \"carpeta\"", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "carpeta"}, 5, "\"carpeta\" is not a plain file", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "/dev/null"}, 5, "\"/dev/null\" is not a plain file", ""},
       {__LINE__, sEjemplo, {"-h"}, 0, "", "usage: tazel12-grafico RESULTS_FILE OUTPUT.svg"},
       // A listing edited by hand still draws, with a warning.
       {__LINE__, Cambiar(sEjemplo, "4: Y = Y-3/Y/Y;", "4: Y = Y-4/Y/Y;"), kNormal, 0,
@@ -944,6 +945,25 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
     EXPECT_TRUE(std::filesystem::is_empty("carpeta"));
     std::filesystem::remove("salida.svg");
   }
+}
+
+// A picture whose writing fails (here the file size limit) leaves the older
+// picture of that name as it was, and no half-written file beside it.
+TEST_F(GraficoTest, AFailedWriteKeepsTheOlderPicture) {
+  EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
+  EscribirArchivo("vieja.svg", "<svg/>");
+  const std::string sOrden = std::string("ulimit -f 1; trap '' XFSZ; '") + TAZEL12_GRAFICO +
+                             "' entrada.txt vieja.svg 2>error.txt";
+  const int iSistema = std::system(sOrden.c_str());
+  ASSERT_TRUE(WIFEXITED(iSistema));
+  EXPECT_EQ(WEXITSTATUS(iSistema), grafico::kSinEscritura);
+  EXPECT_NE(LeerArchivo("error.txt").find("cannot write \"vieja.svg\""), std::string::npos);
+  EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(e.path().filename().string().rfind("vieja.svg.", 0), std::string::npos) << e.path();
+  // Without the limit the same command replaces it.
+  ASSERT_EQ(std::system((std::string("'") + TAZEL12_GRAFICO + "' entrada.txt vieja.svg").c_str()), 0);
+  EXPECT_NE(LeerArchivo("vieja.svg").find("<svg xmlns="), std::string::npos);
 }
 
 }  // namespace
