@@ -1,5 +1,7 @@
 // The settings reader and the sample series: reading rules, the example
 // settings file, the limits of lines, keys, values and series.
+#include <grp.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -302,12 +304,30 @@ TEST_F(AjustesTest, DefaultNameIsReadFromTheWorkingDirectory) {
 }
 
 // The settings file is only read, so one that may not be written still works.
+// Root opens any file for writing, so the reading is done by nobody then.
 TEST_F(AjustesTest, ReadOnlyFileIsRead) {
   const std::string sRuta = Escribir("iPosW=25;\n");
   ASSERT_EQ(chmod(sRuta.c_str(), 0444), 0);
-  Parametros p{};
-  EXPECT_EQ(p.Leer(sRuta.c_str()), Lectura::kCorrecta);
-  EXPECT_EQ(p.iPosW, 25u);
+  ASSERT_EQ(chmod(oDirectorio.c_str(), 0755), 0);
+  std::fflush(nullptr);
+  const pid_t iHijo = fork();
+  ASSERT_GE(iHijo, 0);
+  if (iHijo == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(10);
+    if (std::FILE* f = std::fopen(sRuta.c_str(), "r+")) {
+      std::fclose(f);
+      _exit(11);  // the file would not prove anything
+    }
+    Parametros p{};
+    const bool bBien = p.Leer(sRuta.c_str()) == Lectura::kCorrecta && p.iPosW == 25u;
+    _exit(bBien ? 0 : 12);
+  }
+  int iEstado = 0;
+  ASSERT_EQ(waitpid(iHijo, &iEstado, 0), iHijo);
+  ASSERT_TRUE(WIFEXITED(iEstado));
+  EXPECT_EQ(WEXITSTATUS(iEstado), 0) << "10: no user to read as, 11: the file is writable, "
+                                        "12: the read-only file was not read";
 }
 
 TEST_F(AjustesTest, MissingFilePrintsTheMessageAndAssignsNothing) {

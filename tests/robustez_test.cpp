@@ -2,6 +2,7 @@
 // runs killed at any moment, runs that append to one file at once, settings
 // files no person would write, and the longest cycle limit.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -98,7 +99,9 @@ void EscribirAjustes(const fs::path& oCarpeta, const Cambios& oCambios = {}) {
 
 // The program in a folder of its own, with standard output and standard
 // error kept in files of that folder.
-pid_t Lanzar(const fs::path& oCarpeta) {
+// bComoUsuario: permissions must hold, so when the tests run as root the
+// program runs as nobody.
+pid_t Lanzar(const fs::path& oCarpeta, bool bComoUsuario = false) {
   const std::string sCarpeta = oCarpeta.string();
   const pid_t iHijo = fork();
   if (iHijo != 0) return iHijo;
@@ -107,6 +110,9 @@ pid_t Lanzar(const fs::path& oCarpeta) {
   if (::chdir(sCarpeta.c_str()) != 0 || iSalida < 0 || iError < 0 || ::dup2(iSalida, 1) < 0 ||
       ::dup2(iError, 2) < 0)
     _exit(120);
+  if (bComoUsuario && ::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+    _exit(122);
   ::execl(TAZEL12_BINARIO, TAZEL12_BINARIO, static_cast<char*>(nullptr));
   _exit(121);
 }
@@ -177,6 +183,7 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
       // Root writes where permissions forbid it; these fail for root too.
       {__LINE__, "archivo/resultados.txt", "archivo", ENOTDIR},
       {__LINE__, "carpeta", "carpeta", EISDIR},
+      {__LINE__, "solo_lectura/resultados.txt", "solo_lectura", EACCES},
   };
   int iFila = 0;
   for (const auto& c : kCasos) {
@@ -185,8 +192,16 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
     EscribirAjustes(oAqui, {{"sArchResult", c.sArchivo}});
     if (std::string(c.sPreparar) == "archivo") EscribirArchivo(oAqui / "archivo", "x");
     if (std::string(c.sPreparar) == "carpeta") fs::create_directory(oAqui / "carpeta");
+    const bool bSoloLectura = std::string(c.sPreparar) == "solo_lectura";
+    if (bSoloLectura) {
+      fs::create_directory(oAqui / "solo_lectura");
+      fs::permissions(oAqui / "solo_lectura", fs::perms(0555));
+      // The run, as nobody, must reach its folder and write its own output.
+      fs::permissions(oCarpeta, fs::perms(0755));
+      fs::permissions(oAqui, fs::perms(0777));
+    }
 
-    const int iSalida = Esperar(Lanzar(oAqui));
+    const int iSalida = Esperar(Lanzar(oAqui, bSoloLectura));
     const std::string sError = LeerArchivo(oAqui / "errores.txt");
     EXPECT_EQ(LeerArchivo(oAqui / "salida.txt"), "");
     if (c.iErrno == 0) {
