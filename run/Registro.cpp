@@ -1,5 +1,6 @@
 // The results file: a header per run, then banners and improvements.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -20,8 +21,10 @@ void Fallo(const char* sArchivo, const char* sQue, int iErrno) {
                std::strerror(iErrno));
 }
 
-// Each entry reaches the file in one append, so a run stopped at any moment,
-// or two runs on the same file, never leave half an entry.
+// Each entry reaches the file in one append, so two runs on the same file
+// never interleave. The kernel may still end a write that spans pages early
+// when a fatal signal arrives, so the signals that stop a run wait until the
+// write is done; only SIGKILL cannot be held.
 bool Anexar(const char* sArchivo, const iovec* aPartes, int iPartes) {
   const int fd = ::open(sArchivo, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -30,8 +33,13 @@ bool Anexar(const char* sArchivo, const iovec* aPartes, int iPartes) {
   }
   std::size_t iTotal = 0;
   for (int i = 0; i < iPartes; ++i) iTotal += aPartes[i].iov_len;
+  sigset_t oRetenidas, oAntes;
+  sigemptyset(&oRetenidas);
+  for (int iSenal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&oRetenidas, iSenal);
+  ::sigprocmask(SIG_BLOCK, &oRetenidas, &oAntes);
   const ssize_t iEscrito = ::writev(fd, aPartes, iPartes);
   const int iErrnoEscritura = iEscrito < 0 ? errno : ENOSPC;  // a short write means a full disk
+  ::sigprocmask(SIG_SETMASK, &oAntes, nullptr);
   bool bBien = iEscrito >= 0 && static_cast<std::size_t>(iEscrito) == iTotal;
   if (!bBien) Fallo(sArchivo, "write", iErrnoEscritura);
   if (::close(fd) != 0 && bBien) {

@@ -255,11 +255,19 @@ TEST_F(RobustezTest, ResultsFileThatFailsDuringTheRunEndsItWithStatus3) {
   }
 }
 
-// Each header and each entry reaches the file in one append, so a run killed
-// at any moment leaves only whole entries, and the next run appends after them.
+// Each header and each entry reaches the file in one append, during which
+// the signals that stop a run wait: a run stopped at any moment leaves only
+// whole entries, and the next run appends after them. SIGKILL cannot wait,
+// and the kernel may end a write that spans pages early when it comes, so
+// then the last entry of the run may be cut, but only at a page boundary.
 TEST_F(RobustezTest, RunsKilledAtAnyMomentLeaveOnlyWholeEntries) {
   EscribirAjustes(oCarpeta, kSinFin);
   const fs::path oResultados = oCarpeta / "resultados.txt";
+  const auto Tam = [&] {
+    std::error_code e;
+    const auto n = fs::file_size(oResultados, e);
+    return e ? std::uintmax_t{0} : n;
+  };
 
   // How long this build takes to write its header and to reach phase 3:
   // the kills fall between half the first and twice the second.
@@ -277,30 +285,56 @@ TEST_F(RobustezTest, RunsKilledAtAnyMomentLeaveOnlyWholeEntries) {
     if (s.find("ALEATORIO") != std::string::npos) break;
   }
   const microseconds iHastaFase3 = Transcurrido();
-  ::kill(iPrimero, SIGKILL);
-  EXPECT_EQ(Esperar(iPrimero), 128 + SIGKILL);
+  ::kill(iPrimero, SIGTERM);
+  EXPECT_EQ(Esperar(iPrimero), 128 + SIGTERM);
   ASSERT_NE(LeerArchivo(oResultados).find("ALEATORIO"), std::string::npos);
 
   constexpr int kCorridas = 100;
+  const std::uintmax_t iPagina = static_cast<std::uintmax_t>(::sysconf(_SC_PAGESIZE));
   std::mt19937 oAzar(20240611);
   std::uniform_int_distribution<long> oDemora(iHastaEncabezado.count() / 2,
                                               2 * iHastaFase3.count());
-  for (int i = 0; i < kCorridas; ++i) {
-    const pid_t iHijo = Lanzar(oCarpeta);
-    std::this_thread::sleep_for(microseconds(oDemora(oAzar)));
-    ::kill(iHijo, SIGKILL);
-    ASSERT_EQ(Esperar(iHijo), 128 + SIGKILL) << "run " << i << " ended by itself";
+  int iCortadas = 0;
+  for (int iSenal : {SIGTERM, SIGINT, SIGKILL}) {
+    SCOPED_TRACE(::strsignal(iSenal));
+    for (int i = 0; i < kCorridas; ++i) {
+      const std::uintmax_t iAntes = Tam();
+      const pid_t iHijo = Lanzar(oCarpeta);
+      std::this_thread::sleep_for(microseconds(oDemora(oAzar)));
+      ::kill(iHijo, iSenal);
+      ASSERT_EQ(Esperar(iHijo), 128 + iSenal) << "run " << i << " ended by itself";
+      // What this run appended, read on its own.
+      const std::uintmax_t iDespues = Tam();
+      const std::string sTodo = LeerArchivo(oResultados);
+      ASSERT_EQ(sTodo.size(), iDespues);
+      const std::string sCorrida = sTodo.substr(iAntes);
+      lectura_registro::Resumen oResumen;
+      std::string sMotivo;
+      if (lectura_registro::Leer(sCorrida, lectura_registro::Orden::kCorridas, oResumen, sMotivo,
+                                 kEncabezadoSinFin))
+        continue;
+      EXPECT_EQ(iSenal, SIGKILL) << "run " << i << ": " << sMotivo;
+      EXPECT_EQ(iDespues % iPagina, 0u) << "run " << i << " cut inside a page: " << sMotivo;
+      ++iCortadas;
+    }
   }
+  // A cut needs a kill inside a write: seldom, or the appends are not single writes.
+  EXPECT_LE(iCortadas, 3);
 
   lectura_registro::Resumen oResumen;
   std::string sMotivo;
-  EXPECT_TRUE(lectura_registro::Leer(LeerArchivo(oResultados), lectura_registro::Orden::kCorridas,
-                                     oResumen, sMotivo, kEncabezadoSinFin))
-      << sMotivo;
+  const bool bEntero = lectura_registro::Leer(LeerArchivo(oResultados), lectura_registro::Orden::kCorridas,
+                                              oResumen, sMotivo, kEncabezadoSinFin);
+  if (iCortadas == 0) {
+    EXPECT_TRUE(bEntero) << sMotivo;
+  }
   // The kills must have fallen all over the run, or the test shows nothing.
-  EXPECT_GT(oResumen.iEncabezados, kCorridas / 3);
-  EXPECT_GT(oResumen.aBanderas[3], kCorridas / 8);
-  EXPECT_GT(oResumen.iMejoras, kCorridas);
+  if (bEntero) {
+    constexpr int kMuertes = 3 * kCorridas;
+    EXPECT_GT(oResumen.iEncabezados, kMuertes / 3);
+    EXPECT_GT(oResumen.aBanderas[3], kMuertes / 8);
+    EXPECT_GT(oResumen.iMejoras, kMuertes);
+  }
 }
 
 // Runs that append to one file at the same time leave whole entries, each
