@@ -21,6 +21,25 @@ inline std::uint32_t Tirar() {
 // Percentage draw: 1 to 100.
 inline std::uint32_t TirarPorcentaje() { return Tirar() % 100u + 1u; }
 
+// The same draws from a copy of the state kept in a register, written back
+// when it goes out of scope. For loops that write characters: through a
+// char store the compiler must assume the global state changed. Nothing else
+// may draw while one is alive.
+class Racha {
+ public:
+  Racha() : iEstado(g_iEstado) {}
+  ~Racha() { g_iEstado = iEstado; }
+  Racha(const Racha&) = delete;
+  Racha& operator=(const Racha&) = delete;
+  std::uint32_t Tirar() {
+    iEstado = iEstado * 214013u + 2531011u;
+    return (iEstado >> 16) & 0x7FFFu;
+  }
+
+ private:
+  std::uint32_t iEstado;
+};
+
 }  // namespace azar
 
 namespace reloj {

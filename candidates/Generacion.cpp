@@ -63,7 +63,7 @@ void SerVivo::GenerarGen(std::uint32_t iGen, std::uint32_t n, std::uint32_t iPos
   oGen.cVariable = ElegirVariable(iPosW, iPosX, iPosY);
   oGen.cComparador = ElegirComparador(iPosIg, iPosMay, iPosMen);
   oGenerador.Generar(iLongExpr, iPosibX, iPosibP, iPosibN);
-  std::memcpy(oGen.sExpresion, oGenerador.sTemporal, std::strlen(oGenerador.sTemporal) + 1);
+  std::strcpy(oGen.sExpresion, oGenerador.sTemporal);
   oGen.cVarExpr = ElegirVariable(iPosW, iPosX, iPosY);
   // A jump never compares a variable with an expression in that same variable.
   if (oGen.cVarExpr == oGen.cVariable)

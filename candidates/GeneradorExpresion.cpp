@@ -58,33 +58,34 @@ void GeneradorExpresion::Generar(std::uint32_t iLongMax, std::uint32_t iPosibX,
   ComprobarTabla(*this, iPosibX, iPosibN);
   if (iLongMax > kMaxLongExpr) Precondicion("with a length limit above 87");
   const char* T = sSimbolos;
+  azar::Racha oAzar;
   const std::uint32_t k = iPosibX + iPosibN;
   std::uint32_t i = 0;
   int iAbiertos = 0;
   for (;;) {
     char s;
     for (;;) {
-      s = T[azar::Tirar() % 100u];
+      s = T[oAzar.Tirar() % 100u];
       if (!EsParentesis(s)) break;
       if (iAbiertos < kMaxAbiertos) {
         sTemporal[i++] = '(';
         ++iAbiertos;
         continue;
       }
-      s = T[azar::Tirar() % k];
+      s = T[oAzar.Tirar() % k];
       break;
     }
     sTemporal[i] = s;
     // The closing draw is taken even when nothing is open.
-    if (T[azar::Tirar() % 100u] == ')' && iAbiertos > 0) {
+    if (T[oAzar.Tirar() % 100u] == ')' && iAbiertos > 0) {
       sTemporal[++i] = ')';
       --iAbiertos;
     }
     ++i;
-    sTemporal[i++] = kOperadores[azar::Tirar() % 4u];
+    sTemporal[i++] = kOperadores[oAzar.Tirar() % 4u];
     if (i > iLongMax) break;
   }
-  sTemporal[i++] = T[azar::Tirar() % k];
+  sTemporal[i++] = T[oAzar.Tirar() % k];
   while (iAbiertos-- > 0) sTemporal[i++] = ')';
   // Only the text up to its NUL is ever read, so the rest of the scratch
   // text need not be cleared.

@@ -31,6 +31,11 @@ void Expresion::QuitarEspacios(char* sTexto) {
 }
 
 void Expresion::Normalizar(char* sTexto) {
+  // Generated texts are already clean: find the first byte to change, if any,
+  // before writing anything.
+  auto Limpio = [](unsigned char c) { return c > ' ' && c < 128 && !(c >= 'A' && c <= 'Z'); };
+  while (*sTexto && Limpio(static_cast<unsigned char>(*sTexto))) ++sTexto;
+  if (!*sTexto) return;
   char* pDestino = sTexto;
   for (const char* p = sTexto; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
