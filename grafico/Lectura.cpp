@@ -7,6 +7,7 @@
 
 #include "candidates/SerVivo.h"
 #include "grafico/Grafico.h"
+#include "run/Busqueda.h"
 
 namespace grafico {
 namespace {
@@ -24,15 +25,6 @@ const char* const kLongitudes[] = {
     "N\xFAmero de veces que se mutar\xE1 todo un Gen:          ",
     "N\xFAmero de veces que se mutar\xE1 parcialmente un Gen:  ",
 };
-const char* const kBanderas[] = {
-    nullptr,
-    "================ SIMPLE EXPRESION ================",
-    "================ MUTA SIMPLE ================",
-    "================ ALEATORIO ================",
-    "================ MUTANDO GENES ================",
-    "================ SUTIL ================",
-};
-const char kTermino[] = "================ TERMINO ================";
 const char kIntento[] = "Intento: [";
 const char kAprox[] = "]  Aproximaci\xF3n: [";
 const char* const kCabezaListado[] = {"float fSerVivo(float X)", "{", "float W=0, Y=0, Z=0;"};

@@ -15,15 +15,6 @@ constexpr std::uint32_t kGenesIniciales = 65;
 constexpr float kSinMejor = 999999.0f;
 constexpr std::uint32_t kPasadasResiembra = 4000;  // the source reseeds itself on the next pass
 
-const char* const kBanderas[] = {
-    nullptr,
-    "================ SIMPLE EXPRESION ================",
-    "================ MUTA SIMPLE ================",
-    "================ ALEATORIO ================",
-    "================ MUTANDO GENES ================",
-    "================ SUTIL ================",
-};
-constexpr const char* kTermino = "================ TERMINO ================";
 
 void Rechazo(const char* sQue) { std::fprintf(stderr, "tazel12: %s: %s\n", kArchivoAjustes, sQue); }
 

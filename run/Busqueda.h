@@ -9,6 +9,17 @@
 #include "run/Progreso.h"
 #include "run/Serie.h"
 
+// The banners of the results file: phases 1..5, then the end of the run.
+inline constexpr const char* kBanderas[] = {
+    nullptr,
+    "================ SIMPLE EXPRESION ================",
+    "================ MUTA SIMPLE ================",
+    "================ ALEATORIO ================",
+    "================ MUTANDO GENES ================",
+    "================ SUTIL ================",
+};
+inline constexpr const char* kTermino = "================ TERMINO ================";
+
 struct Busqueda {
   Parametros oParametros;
   Serie oEntrada;
