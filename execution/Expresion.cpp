@@ -71,6 +71,7 @@ void Expresion::Aplanar(char* sCopia) {
     }
     std::memcpy(aSubExpresiones[cUltimaSub], sCopia + p + 1, static_cast<std::size_t>(iLargo));
     aSubExpresiones[cUltimaSub][iLargo] = '\0';
+    Escrita(cUltimaSub);
     sCopia[p] = '@';
     sCopia[p + 1] = static_cast<char>('A' + cUltimaSub);
     std::memmove(sCopia + p + 2, sCopia + q + 1, static_cast<std::size_t>(n - q));  // NUL too
@@ -89,6 +90,7 @@ void Expresion::AjustarSignos(const char* sCopia) {
     return;
   }
   std::memcpy(aSubExpresiones[cUltimaSub], sNivel, iLargo + 1);
+  Escrita(cUltimaSub);
   for (int s = 0; s <= cUltimaSub; ++s) {
     char* sSub = aSubExpresiones[s];
     if (sSub[0] != '-') continue;
@@ -167,7 +169,8 @@ void Expresion::CompilarNormalizado(const char* sTexto) {
   bInvalida = 0;
   bError = 0;
   cUltimaSub = 0;
-  for (auto& sSub : aSubExpresiones) sSub[0] = '\0';
+  for (int i = 0; i < iFilasEscritas; ++i) aSubExpresiones[i][0] = '\0';
+  iFilasEscritas = 0;
   const std::size_t iLargo = std::strlen(sTexto);
   bFuenteValida = iLargo < kTamFuente;
   if (bFuenteValida) std::memcpy(sFuente, sTexto, iLargo + 1);

@@ -43,6 +43,9 @@ struct Expresion {
   std::int8_t iNumVariables;
   std::uint8_t bSiempreError;      // a constant part divides by zero
   std::uint8_t bInvalida = 1;      // not compiled, or beyond the limits: every evaluation fails
+  // Sub-expression texts from this one on are empty, so that a compile
+  // clears only the few rows the last one wrote.
+  std::int8_t iFilasEscritas = kMaxSubExpresiones;
   char sFuente[kTamFuente];        // normalised text of the last compile
   std::uint8_t bFuenteValida = 0;  // sFuente holds it
 
@@ -68,6 +71,9 @@ struct Expresion {
   void SepararSub(const char* sTexto, int iSub);
 
  private:
+  void Escrita(int iFila) {
+    if (iFilasEscritas <= iFila) iFilasEscritas = static_cast<std::int8_t>(iFila + 1);
+  }
   void Invalidar();
   void Plegar();
 };
