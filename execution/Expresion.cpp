@@ -1,5 +1,6 @@
 #include "execution/Expresion.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,13 @@ namespace {
 constexpr std::size_t kTamCopia = kMaxTextoLimpio + 2;  // "@", the text, NUL
 
 inline bool EsOperador(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+
+// The bytes that normalising leaves as they are; NUL is not one of them.
+constexpr auto kLimpio = [] {
+  std::array<bool, 256> a{};
+  for (int c = ' ' + 1; c < 128; ++c) a[static_cast<std::size_t>(c)] = !(c >= 'A' && c <= 'Z');
+  return a;
+}();
 
 }  // namespace
 
@@ -33,8 +41,7 @@ void Expresion::QuitarEspacios(char* sTexto) {
 void Expresion::Normalizar(char* sTexto) {
   // Generated texts are already clean: find the first byte to change, if any,
   // before writing anything.
-  auto Limpio = [](unsigned char c) { return c > ' ' && c < 128 && !(c >= 'A' && c <= 'Z'); };
-  while (*sTexto && Limpio(static_cast<unsigned char>(*sTexto))) ++sTexto;
+  while (kLimpio[static_cast<unsigned char>(*sTexto)]) ++sTexto;
   if (!*sTexto) return;
   char* pDestino = sTexto;
   for (const char* p = sTexto; *p; ++p) {

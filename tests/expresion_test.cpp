@@ -290,6 +290,22 @@ TEST(ExpresionNormalizar, QuitarEspaciosKeeps31And33To127) {
   }
 }
 
+// The one-pass form the search uses does what the two steps do, for every
+// byte in every place of a short text.
+TEST(ExpresionNormalizar, NormalizarIsMinusculasThenQuitarEspacios) {
+  for (int c = 1; c < 256; ++c)
+    for (const std::string sForma : {"#", "#x+1", "x#1", "X+1#", "(#)#X"}) {
+      std::string s = sForma;
+      for (char& ch : s)
+        if (ch == '#') ch = static_cast<char>(c);
+      Buffer a(s.c_str()), b(s.c_str());
+      Expresion::Normalizar(a.s);
+      Expresion::Minusculas(b.s);
+      Expresion::QuitarEspacios(b.s);
+      ASSERT_STREQ(a.s, b.s) << "byte " << c << " in " << sForma;
+    }
+}
+
 TEST(ExpresionNormalizar, PrepararRewritesTheCallersText) {
   auto e = Nueva();
   Buffer b(" X\t+ 1\xA0");
