@@ -101,7 +101,8 @@ void EscribirAjustes(const fs::path& oCarpeta, const Cambios& oCambios = {}) {
 // error kept in files of that folder.
 // bComoUsuario: permissions must hold, so when the tests run as root the
 // program runs as nobody.
-pid_t Lanzar(const fs::path& oCarpeta, bool bComoUsuario = false) {
+pid_t Lanzar(const fs::path& oCarpeta, bool bComoUsuario = false,
+             const std::string& sBinario = TAZEL12_BINARIO) {
   const std::string sCarpeta = oCarpeta.string();
   const pid_t iHijo = fork();
   if (iHijo != 0) return iHijo;
@@ -113,7 +114,7 @@ pid_t Lanzar(const fs::path& oCarpeta, bool bComoUsuario = false) {
   if (bComoUsuario && ::geteuid() == 0 &&
       (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
     _exit(122);
-  ::execl(TAZEL12_BINARIO, TAZEL12_BINARIO, static_cast<char*>(nullptr));
+  ::execl(sBinario.c_str(), sBinario.c_str(), static_cast<char*>(nullptr));
   _exit(121);
 }
 
@@ -196,12 +197,16 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
     if (bSoloLectura) {
       fs::create_directory(oAqui / "solo_lectura");
       fs::permissions(oAqui / "solo_lectura", fs::perms(0555));
-      // The run, as nobody, must reach its folder and write its own output.
+      // The run, as nobody, must reach its folder and its program, wherever
+      // the build folder is.
       fs::permissions(oCarpeta, fs::perms(0755));
       fs::permissions(oAqui, fs::perms(0777));
+      fs::copy_file(TAZEL12_BINARIO, oCarpeta / "tazel12", fs::copy_options::overwrite_existing);
+      fs::permissions(oCarpeta / "tazel12", fs::perms(0755));
     }
 
-    const int iSalida = Esperar(Lanzar(oAqui, bSoloLectura));
+    const int iSalida =
+        Esperar(bSoloLectura ? Lanzar(oAqui, true, (oCarpeta / "tazel12").string()) : Lanzar(oAqui));
     const std::string sError = LeerArchivo(oAqui / "errores.txt");
     EXPECT_EQ(LeerArchivo(oAqui / "salida.txt"), "");
     if (c.iErrno == 0) {
