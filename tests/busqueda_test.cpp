@@ -18,71 +18,35 @@
 
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
+#include "tests/Corrida.h"
 
 namespace {
 
-using Cambios = std::vector<std::pair<std::string, std::string>>;
+using corrida::Cambios;
+using corrida::kEjemplo;
 
 std::time_t g_iReloj = 0;
 // Every reading moves the clock on by one second, so that seeds differ as in
 // a real run and yet a run repeats exactly.
 std::time_t RelojQueAvanza() { return g_iReloj++; }
 
-const Cambios kEjemplo = {
-    {"iPosibIf", "30"},     {"iPosibSet", "70"},      {"iPosW", "25"},
-    {"iPosX", "25"},        {"iPosY", "25"},          {"iPosZ", "25"},
-    {"iPosIg", "25"},       {"iPosMay", "25"},        {"iPosMen", "25"},
-    {"iPosDif", "25"},      {"iLongExpr", "5"},       {"iPosibX", "40"},
-    {"iPosibP", "20"},      {"iPosibN", "40"},        {"iNumCiclos", "100"},
-    {"iNumIntentos", "0"},  {"sEntrada", "1,2,3,4,5,"}, {"sSalidas", "3,5,7,9,11,"},
-    {"sArchResult", "resultados.txt"}, {"iGeneraSimple", "500"}, {"iMutaSimple", "500"},
-    {"iGeneraAzar", "500"}, {"iMutaTodoGen", "500"},  {"iMutaParcGen", "500"},
-    {"iNumInstMin", "2"},   {"iNumInstMax", "10"},
-};
-
-class BusquedaTest : public ::testing::Test {
+class BusquedaTest : public corrida::CorridaTest {
  protected:
-  void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-busqueda-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-    oDirectorio = sPlantilla;
-    oAnterior = std::filesystem::current_path();
-    std::filesystem::current_path(oDirectorio);
-    iEstado = azar::g_iEstado;
-    g_iReloj = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
-    reloj::Fijar(RelojQueAvanza);
-    const char* sTz = std::getenv("TZ");
-    bTeniaTz = sTz != nullptr;
-    if (bTeniaTz) sTzAnterior = sTz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
+  BusquedaTest() : CorridaTest("busqueda", RelojQueAvanza) {}
 
-  void TearDown() override {
-    std::filesystem::current_path(oAnterior);
-    std::filesystem::remove_all(oDirectorio);
-    reloj::Fijar(nullptr);
-    azar::g_iEstado = iEstado;
-    if (bTeniaTz)
-      setenv("TZ", sTzAnterior.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+  void SetUp() override {
+    CorridaTest::SetUp();
+    g_iReloj = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
   }
 
   // The example settings with some keys changed (a changed key is written
   // after the others: the last line of a key wins).
   static void EscribirAjustes(const Cambios& oCambios, const char* sArchivo = "Tazel12.ini") {
-    std::ofstream f(sArchivo, std::ios::binary);
-    for (const auto& [k, v] : kEjemplo) f << k << "=" << v << ";\n";
-    for (const auto& [k, v] : oCambios) f << k << "=" << v << ";\n";
+    corrida::EscribirAjustes(sArchivo, kEjemplo, oCambios);
   }
 
   static std::string Leer(const char* sArchivo = "resultados.txt") {
-    std::ifstream f(sArchivo, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return corrida::LeerArchivo(sArchivo);
   }
 
   std::unique_ptr<Busqueda> Iniciada() {
@@ -90,11 +54,6 @@ class BusquedaTest : public ::testing::Test {
     EXPECT_EQ(p->Iniciar(), 0);
     return p;
   }
-
-  std::filesystem::path oDirectorio, oAnterior;
-  std::uint32_t iEstado = 0;
-  bool bTeniaTz = false;
-  std::string sTzAnterior;
 };
 
 std::vector<std::string> Lineas(const std::string& s) {

@@ -23,27 +23,18 @@
 #include "candidates/Azar.h"
 #include "grafico/Grafico.h"
 #include "run/Busqueda.h"
+#include "tests/Corrida.h"
 
 namespace {
 
-using Cambios = std::vector<std::pair<std::string, std::string>>;
+using corrida::Cambios;
+using corrida::kEjemplo;
+using corrida::LeerArchivo;
 
 std::time_t g_iReloj = 0;
 std::time_t RelojQueAvanza() { return g_iReloj++; }
 constexpr std::time_t kComienzo = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
 
-// The example settings: five samples of 2x+1, which one expression fits.
-const Cambios kEjemplo = {
-    {"iPosibIf", "30"},     {"iPosibSet", "70"},      {"iPosW", "25"},
-    {"iPosX", "25"},        {"iPosY", "25"},          {"iPosZ", "25"},
-    {"iPosIg", "25"},       {"iPosMay", "25"},        {"iPosMen", "25"},
-    {"iPosDif", "25"},      {"iLongExpr", "5"},       {"iPosibX", "40"},
-    {"iPosibP", "20"},      {"iPosibN", "40"},        {"iNumCiclos", "100"},
-    {"iNumIntentos", "0"},  {"sEntrada", "1,2,3,4,5,"}, {"sSalidas", "3,5,7,9,11,"},
-    {"sArchResult", "resultados.txt"}, {"iGeneraSimple", "500"}, {"iMutaSimple", "500"},
-    {"iGeneraAzar", "500"}, {"iMutaTodoGen", "500"},  {"iMutaParcGen", "500"},
-    {"iNumInstMin", "2"},   {"iNumInstMax", "10"},
-};
 
 // A step over 1..6 that no single expression fits, so the best of the run is
 // a program of several genes.
@@ -58,13 +49,6 @@ const Cambios kEscalon = {
 // Targets no program gets within 999999 of: the run logs no improvement.
 const Cambios kInalcanzable = {{"sSalidas", "1e30,1e30,1e30,1e30,1e30,"}, {"iGeneraSimple", "30"},
                                {"iMutaSimple", "30"},   {"iGeneraAzar", "30"}};
-
-std::string LeerArchivo(const std::filesystem::path& oRuta) {
-  std::ifstream f(oRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 void EscribirArchivo(const std::filesystem::path& oRuta, const std::string& s) {
   std::ofstream(oRuta, std::ios::binary) << s;
@@ -277,40 +261,13 @@ const Origen kOrigenes[] = {
      {0, 3000, 3000, 5000, 5000, 5000}, 5, true, 2, 20, true},
 };
 
-class GraficoTest : public ::testing::Test {
+class GraficoTest : public corrida::CorridaTest {
  protected:
-  void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-grafico-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-    oDirectorio = sPlantilla;
-    oAnterior = std::filesystem::current_path();
-    std::filesystem::current_path(oDirectorio);
-    iEstado = azar::g_iEstado;
-    reloj::Fijar(RelojQueAvanza);
-    const char* sTz = std::getenv("TZ");
-    bTeniaTz = sTz != nullptr;
-    if (bTeniaTz) sTzAnterior = sTz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-
-  void TearDown() override {
-    std::filesystem::current_path(oAnterior);
-    std::filesystem::remove_all(oDirectorio);
-    reloj::Fijar(nullptr);
-    azar::g_iEstado = iEstado;
-    if (bTeniaTz)
-      setenv("TZ", sTzAnterior.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
+  GraficoTest() : CorridaTest("grafico", RelojQueAvanza) {}
 
   // The example settings with some keys changed (the last line of a key wins).
   static void EscribirAjustes(const Cambios& oCambios) {
-    std::ofstream f("Tazel12.ini", std::ios::binary);
-    for (const auto& [k, v] : kEjemplo) f << k << "=" << v << ";\n";
-    for (const auto& [k, v] : oCambios) f << k << "=" << v << ";\n";
+    corrida::EscribirAjustes("Tazel12.ini", kEjemplo, oCambios);
   }
 
   // One whole run of the search, appended to resultados.txt in the working folder.
@@ -364,11 +321,6 @@ class GraficoTest : public ::testing::Test {
     EXPECT_EQ(sError, "");
     return LeerArchivo(sArchivo + ".svg");
   }
-
-  std::filesystem::path oDirectorio, oAnterior;
-  std::uint32_t iEstado = 0;
-  bool bTeniaTz = false;
-  std::string sTzAnterior;
 };
 
 TEST_F(GraficoTest, ReadsTheLastRunOfRealResultsFiles) {

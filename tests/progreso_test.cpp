@@ -29,6 +29,7 @@
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 #include "run/Progreso.h"
+#include "tests/Corrida.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ Progreso::Instante RelojDeMicroPasadas() {
   return Progreso::Instante(std::chrono::microseconds(PasadasHechas()));
 }
 
-using Cambios = std::vector<std::pair<std::string, std::string>>;
+using corrida::Cambios;
 
 // A step over 1..6 that the program phases can still improve on.
 const Cambios kEscalon = {
@@ -134,49 +135,21 @@ bool Leer(const std::string& sTexto, Linea& l) {
   return true;
 }
 
-class ProgresoTest : public ::testing::Test {
+class ProgresoTest : public corrida::CorridaTest {
  protected:
-  void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-progreso-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-    oDirectorio = sPlantilla;
-    oAnterior = std::filesystem::current_path();
-    std::filesystem::current_path(oDirectorio);
-    iEstado = azar::g_iEstado;
-    reloj::Fijar(SegundosQueAvanzan);
-    const char* sTz = std::getenv("TZ");
-    bTeniaTz = sTz != nullptr;
-    if (bTeniaTz) sTzAnterior = sTz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
+  ProgresoTest() : CorridaTest("progreso", SegundosQueAvanzan) {}
 
   void TearDown() override {
     g_pBusqueda = nullptr;
     g_pfAlMirar = nullptr;
-    std::filesystem::current_path(oAnterior);
-    std::filesystem::remove_all(oDirectorio);
-    reloj::Fijar(nullptr);
-    azar::g_iEstado = iEstado;
-    if (bTeniaTz)
-      setenv("TZ", sTzAnterior.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+    CorridaTest::TearDown();
   }
 
   static void Escribir(const Cambios& oCambios) {
-    std::ofstream f("Tazel12.ini", std::ios::binary);
-    for (const auto& [k, v] : kEscalon) f << k << "=" << v << ";\n";
-    for (const auto& [k, v] : oCambios) f << k << "=" << v << ";\n";
+    corrida::EscribirAjustes("Tazel12.ini", kEscalon, oCambios);
   }
 
-  static std::string Contenido(const char* sArchivo) {
-    std::ifstream f(sArchivo, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  static std::string Contenido(const char* sArchivo) { return corrida::LeerArchivo(sArchivo); }
 
   static std::string Contenido(std::FILE* f) {
     std::fflush(f);
@@ -205,11 +178,6 @@ class ProgresoTest : public ::testing::Test {
     const std::uint32_t a[] = {0, 700, 700, 1500, 900, 900};
     std::memcpy(g_aLongitudes, a, sizeof a);
   }
-
-  std::filesystem::path oDirectorio, oAnterior;
-  std::uint32_t iEstado = 0;
-  bool bTeniaTz = false;
-  std::string sTzAnterior;
 };
 
 TEST_F(ProgresoTest, TextNamesPhaseAttemptBestAndRate) {
@@ -446,23 +414,31 @@ struct Pty {
   }
 };
 
+// The whole run with standard error on the terminal; what the terminal got.
+// The terminal's own end is closed afterwards, so that the reading ends.
+std::string CorrerEnTerminal(Pty& oPty, Busqueda& b, int& iSalida) {
+  std::string sRecibido;
+  std::thread oLector([&] { sRecibido = oPty.Leer(60000); });
+  std::fflush(stderr);
+  const int iCopia = ::dup(2);
+  ::dup2(oPty.iEsclavo, 2);
+  iSalida = b.Correr();
+  ::dup2(iCopia, 2);
+  ::close(iCopia);
+  ::close(oPty.iEsclavo);
+  oPty.iEsclavo = -1;
+  oLector.join();
+  return sRecibido;
+}
+
 TEST_F(ProgresoTest, RealTerminalGetsTheLineWithinItsWidth) {
   Pty oPty(40);
   ASSERT_GE(oPty.iEsclavo, 0);
   auto p = Nueva("pty");
   Longitudes();
   p->oProgreso.pfAhora = RelojDePasadas;  // the terminal check stays the real one
-  std::string sRecibido;
-  std::thread oLector([&] { sRecibido = oPty.Leer(60000); });
-  std::fflush(stderr);
-  const int iCopia = ::dup(2);
-  ::dup2(oPty.iEsclavo, 2);
-  const int iSalida = p->Correr();
-  ::dup2(iCopia, 2);
-  ::close(iCopia);
-  ::close(oPty.iEsclavo);
-  oPty.iEsclavo = -1;
-  oLector.join();
+  int iSalida = 0;
+  const std::string sRecibido = CorrerEnTerminal(oPty, *p, iSalida);
   EXPECT_EQ(iSalida, kSalidaTermino);
   const auto aTextos = Textos(sRecibido);
   ASSERT_GE(aTextos.size(), 10u);
@@ -484,17 +460,8 @@ TEST_F(ProgresoTest, AMessageDuringTheRunTakesTheLineAwayFirst) {
       std::filesystem::create_directory("resultados.txt");
     }
   };
-  std::string sRecibido;
-  std::thread oLector([&] { sRecibido = oPty.Leer(60000); });
-  std::fflush(stderr);
-  const int iCopia = ::dup(2);
-  ::dup2(oPty.iEsclavo, 2);
-  const int iSalida = p->Correr();
-  ::dup2(iCopia, 2);
-  ::close(iCopia);
-  ::close(oPty.iEsclavo);
-  oPty.iEsclavo = -1;
-  oLector.join();
+  int iSalida = 0;
+  const std::string sRecibido = CorrerEnTerminal(oPty, *p, iSalida);
   EXPECT_EQ(iSalida, kSalidaResultados);
   const std::size_t i = sRecibido.find("tazel12: cannot");
   ASSERT_NE(i, std::string::npos) << sRecibido;

@@ -1,0 +1,95 @@
+// What the tests of whole runs share: settings files built from a list of
+// keys, files read whole, and a fixture that gives each test a fresh working
+// folder, a clock of its own, UTC as the local time and the random state
+// back as it was.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "candidates/Azar.h"
+
+namespace corrida {
+
+using Cambios = std::vector<std::pair<std::string, std::string>>;
+
+// The example settings: five samples of 2x+1, which one expression fits.
+inline const Cambios kEjemplo = {
+    {"iPosibIf", "30"},     {"iPosibSet", "70"},      {"iPosW", "25"},
+    {"iPosX", "25"},        {"iPosY", "25"},          {"iPosZ", "25"},
+    {"iPosIg", "25"},       {"iPosMay", "25"},        {"iPosMen", "25"},
+    {"iPosDif", "25"},      {"iLongExpr", "5"},       {"iPosibX", "40"},
+    {"iPosibP", "20"},      {"iPosibN", "40"},        {"iNumCiclos", "100"},
+    {"iNumIntentos", "0"},  {"sEntrada", "1,2,3,4,5,"}, {"sSalidas", "3,5,7,9,11,"},
+    {"sArchResult", "resultados.txt"}, {"iGeneraSimple", "500"}, {"iMutaSimple", "500"},
+    {"iGeneraAzar", "500"}, {"iMutaTodoGen", "500"},  {"iMutaParcGen", "500"},
+    {"iNumInstMin", "2"},   {"iNumInstMax", "10"},
+};
+
+// oBase, then the changed keys after it: the last line of a key wins.
+inline void EscribirAjustes(const std::filesystem::path& oArchivo, const Cambios& oBase,
+                            const Cambios& oCambios) {
+  std::ofstream f(oArchivo, std::ios::binary);
+  for (const auto& [k, v] : oBase) f << k << "=" << v << ";\n";
+  for (const auto& [k, v] : oCambios) f << k << "=" << v << ";\n";
+}
+
+inline std::string LeerArchivo(const std::filesystem::path& oRuta) {
+  std::ifstream f(oRuta, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class CorridaTest : public ::testing::Test {
+ protected:
+  CorridaTest(const char* sNombre, reloj::FuenteReloj pfReloj)
+      : sNombre_(sNombre), pfReloj_(pfReloj) {}
+
+  void SetUp() override {
+    std::string sPlantilla = "/tmp/tazel12-" + sNombre_ + "-XXXXXX";
+    ASSERT_NE(mkdtemp(sPlantilla.data()), nullptr);
+    oDirectorio = sPlantilla;
+    oAnterior = std::filesystem::current_path();
+    std::filesystem::current_path(oDirectorio);
+    iEstado = azar::g_iEstado;
+    reloj::Fijar(pfReloj_);
+    const char* sTz = std::getenv("TZ");
+    bTeniaTz = sTz != nullptr;
+    if (bTeniaTz) sTzAnterior = sTz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(oAnterior);
+    std::filesystem::remove_all(oDirectorio);
+    reloj::Fijar(nullptr);
+    azar::g_iEstado = iEstado;
+    if (bTeniaTz)
+      setenv("TZ", sTzAnterior.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+  std::filesystem::path oDirectorio, oAnterior;
+
+ private:
+  std::string sNombre_;
+  reloj::FuenteReloj pfReloj_;
+  std::uint32_t iEstado = 0;
+  bool bTeniaTz = false;
+  std::string sTzAnterior;
+};
+
+}  // namespace corrida
