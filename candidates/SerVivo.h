@@ -7,6 +7,7 @@
 
 #include "candidates/Gen.h"
 #include "candidates/GeneradorExpresion.h"
+#include "execution/Codigo.h"
 #include "execution/Expresion.h"
 
 constexpr float kPenalizacion = 9999999.0f;  // result of every failed run
@@ -22,10 +23,10 @@ struct SerVivo {
   GeneradorExpresion oGenerador;
   std::uint32_t iNumGenes;             // 0..66
   std::uint32_t iNumCiclos;            // gene visits allowed in one run
-  // Genes whose text changed since their expression was last compiled; the
-  // compile happens at the gene's first visit, so genes no run reaches cost
-  // nothing.
-  std::uint8_t aPendientes[kRanuras];
+  // What a run executes for each gene. A gene whose text changed since its
+  // expression was last compiled is compiled at its first visit, so genes no
+  // run reaches cost nothing.
+  Codigo aCodigos[kRanuras];
 
   static void Sembrar();    // seed from the clock
   static void Resembrar();  // seed with the source's own next draw

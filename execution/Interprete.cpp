@@ -6,61 +6,289 @@
 
 namespace {
 
-// "W", "X", "Y", "Z" are slots 0..3 of the run's variables.
-inline unsigned Ranura(char cVariable) { return static_cast<unsigned>(cVariable - 'W') & 3u; }
+inline bool DivisorNulo(float v) { return v == 0.0f || v != v; }  // zero of either sign, or NaN
 
 }  // namespace
 
 void SerVivo::Compilar() {
   for (std::uint32_t j = 1; j <= iNumGenes; ++j) {
-    char* sTexto = aGenes[j].sExpresion;
+    Gen& oGen = aGenes[j];
     Expresion& oExpr = aExpresiones[j];
-    aPendientes[j] = !oExpr.Vigente(sTexto);
-    if (aPendientes[j]) Expresion::Normalizar(sTexto);
+    Codigo& oCodigo = aCodigos[j];
+    // The gene's kind, variables and jump may change while its text stays.
+    oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
+                   iNumGenes);
+    if (!oExpr.Vigente(oGen.sExpresion)) {
+      Expresion::Normalizar(oGen.sExpresion);
+      oCodigo.Pendiente();
+    }
     oExpr.bError = 0;
   }
 }
 
+// Each step jumps straight to the next one's code through the table, so that
+// every kind of step has its own indirect jump for the processor to predict.
 float SerVivo::Ejecutar(float fX) {
+  static const void* const kEtiquetas[] = {
+#define TAZEL12_ETIQUETA(n) &&l##n,
+      TAZEL12_PASOS(TAZEL12_ETIQUETA)
+#undef TAZEL12_ETIQUETA
+  };
   float aVariables[4] = {0.0f, fX, 0.0f, 0.0f};
-  std::uint32_t j = 1;
+  float aGrupos[kMaxFilas];
   // 64 bits, so that even a limit of 4294967295 visits is reached.
   std::uint64_t iVisitas = 0;
-  const std::uint32_t n = iNumGenes;
   const std::uint64_t iLimite = iNumCiclos;
-  // Genes run from 1 to n; falling past n, or jumping to 0 or beyond n, ends
-  // the run with Y.
-  while (j <= n) {
-    Gen& oGen = aGenes[j];
-    ++iVisitas;
-    oGen.bEjecutado = 1;  // also the gene whose visit breaks the limit
-    if (iVisitas > iLimite) return kPenalizacion;
-    Expresion& oExpr = aExpresiones[j];
-    if (aPendientes[j]) {
-      oExpr.CompilarNormalizado(oGen.sExpresion);
-      aPendientes[j] = 0;
-    }
-    const float f = oExpr.Evaluar(aVariables[Ranura(oGen.cVarExpr)], 0.0f);
-    // Every failure of a run is this one value: a division by zero, a value
-    // out of range, not a number.
-    // |f| < 9999999 is false for a NaN as well.
-    if (oExpr.bError || !(std::fabs(f) < kPenalizacion)) return kPenalizacion;
-    if (oGen.cTipo == 'S') {
-      aVariables[Ranura(oGen.cVariable)] = f;
-      ++j;
-      continue;
-    }
-    const float v = aVariables[Ranura(oGen.cVariable)];
-    bool bSalta = false;
-    switch (oGen.cComparador) {  // ORDER COMPARADOR
-      case '=': bSalta = v == f; break;
-      case '!': bSalta = v != f; break;
-      case '<': bSalta = v < f; break;
-      case '>': bSalta = v > f; break;
-      default: break;
-    }
-    j = bSalta ? oGen.iSalto : j + 1;
-    if (j == 0) break;
-  }
-  return aVariables[Ranura('Y')];
+  std::uint32_t j = 0;
+  const PasoCodigo* q = nullptr;
+  float x = 0.0f;          // the gene's input
+  float fCadena = 0.0f;    // the "/" chain being formed
+  float fProducto = 0.0f;  // the product of the term's earlier chains
+  double dSuma = 0.0;      // the terms so far of a row of several
+  float f = 0.0f;          // the value of a row, in the end of the expression
+
+#define TAZEL12_SALTAR() goto* kEtiquetas[static_cast<int>(q->eTipo)]
+#define TAZEL12_SEGUIR() \
+  do {                   \
+    ++q;                 \
+    TAZEL12_SALTAR();    \
+  } while (0)
+  // Visits gene g; 0 ends the run with Y.
+#define TAZEL12_VISITAR(g)                               \
+  do {                                                   \
+    j = (g);                                             \
+    if (j == 0) return aVariables[2];                    \
+    aGenes[j].bEjecutado = 1; /* also the gene whose visit breaks the limit */ \
+    if (++iVisitas > iLimite) return kPenalizacion;      \
+    x = aVariables[aCodigos[j].iRanuraX];                \
+    q = aCodigos[j].aPasos;                              \
+    TAZEL12_SALTAR();                                    \
+  } while (0)
+  // Every failure of a run is this one value: a division by zero, a value out
+  // of range, not a number. |f| < 9999999 is false for a NaN as well.
+#define TAZEL12_FUERA_DE_RANGO() (!(std::fabs(f) < kPenalizacion))
+
+  TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
+
+lCompilar : {
+  Gen& oGen = aGenes[j];
+  Codigo& oCodigo = aCodigos[j];
+  aExpresiones[j].CompilarNormalizado(oGen.sExpresion);
+  oCodigo.Compilado();
+  oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
+                 iNumGenes);
+  x = aVariables[oCodigo.iRanuraX];
+  goto lGenerico;
+}
+lTraducir : {
+  Gen& oGen = aGenes[j];
+  Codigo& oCodigo = aCodigos[j];
+  oCodigo.Traducir(aExpresiones[j]);
+  oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
+                 iNumGenes);
+  q = oCodigo.aPasos;
+  TAZEL12_SALTAR();
+}
+lFalla:
+  return kPenalizacion;
+lGenerico : {
+  Expresion& oExpr = aExpresiones[j];
+  f = oExpr.Evaluar(x, 0.0f);
+  if (oExpr.bError) return kPenalizacion;
+  q = aCodigos[j].aPasos + aCodigos[j].iFin - 1;
+  TAZEL12_SEGUIR();
+}
+
+lCargaX:
+  fCadena = x;
+  TAZEL12_SEGUIR();
+lCargaK:
+  fCadena = q->fValor;
+  TAZEL12_SEGUIR();
+lCargaR:
+  fCadena = aGrupos[q->a];
+  TAZEL12_SEGUIR();
+
+lDivX:
+  if (DivisorNulo(x)) return kPenalizacion;
+  fCadena = fCadena / x;
+  TAZEL12_SEGUIR();
+lDivK:  // never zero: that gene fails as a whole
+  fCadena = fCadena / q->fValor;
+  TAZEL12_SEGUIR();
+lDivR : {
+  const float v = aGrupos[q->a];
+  if (DivisorNulo(v)) return kPenalizacion;
+  fCadena = fCadena / v;
+  TAZEL12_SEGUIR();
+}
+
+// The product starts from the first chain itself: 1 * v is v, to the bit.
+lMul1X:
+  fProducto = fCadena;
+  fCadena = x;
+  TAZEL12_SEGUIR();
+lMul1K:
+  fProducto = fCadena;
+  fCadena = q->fValor;
+  TAZEL12_SEGUIR();
+lMul1R:
+  fProducto = fCadena;
+  fCadena = aGrupos[q->a];
+  TAZEL12_SEGUIR();
+lMulX:
+  fProducto = fProducto * fCadena;
+  fCadena = x;
+  TAZEL12_SEGUIR();
+lMulK:
+  fProducto = fProducto * fCadena;
+  fCadena = q->fValor;
+  TAZEL12_SEGUIR();
+lMulR:
+  fProducto = fProducto * fCadena;
+  fCadena = aGrupos[q->a];
+  TAZEL12_SEGUIR();
+
+lComprobarX:
+  if (DivisorNulo(x)) return kPenalizacion;
+  TAZEL12_SEGUIR();
+lComprobarR:
+  if (DivisorNulo(aGrupos[q->a])) return kPenalizacion;
+  TAZEL12_SEGUIR();
+
+lTermino:
+  f = fCadena;
+  TAZEL12_SEGUIR();
+lTerminoM:
+  f = fProducto * fCadena;
+  TAZEL12_SEGUIR();
+lPrimero:
+  dSuma = fCadena;
+  TAZEL12_SEGUIR();
+lPrimeroM:
+  dSuma = fProducto * fCadena;
+  TAZEL12_SEGUIR();
+lSuma:
+  dSuma += fCadena;
+  TAZEL12_SEGUIR();
+lSumaM:
+  dSuma += fProducto * fCadena;
+  TAZEL12_SEGUIR();
+lResta:
+  dSuma -= fCadena;
+  TAZEL12_SEGUIR();
+lRestaM:
+  dSuma -= fProducto * fCadena;
+  TAZEL12_SEGUIR();
+lRedondeo:
+  f = static_cast<float>(dSuma);
+  TAZEL12_SEGUIR();
+#define TAZEL12_X x
+#define TAZEL12_K q->fValor
+#define TAZEL12_R aGrupos[q->a]
+#define TAZEL12_PRODUCTO(S, T, vS, vT) \
+  lProducto##S##T : fProducto = vS;      \
+  fCadena = vT;                          \
+  TAZEL12_SEGUIR();
+  TAZEL12_PRODUCTO(X, X, x, x)
+  TAZEL12_PRODUCTO(X, K, x, q->fValor)
+  TAZEL12_PRODUCTO(X, R, x, aGrupos[q->b])
+  TAZEL12_PRODUCTO(K, X, q->fValor, x)
+  TAZEL12_PRODUCTO(K, R, q->fValor, aGrupos[q->b])
+  TAZEL12_PRODUCTO(R, X, aGrupos[q->a], x)
+  TAZEL12_PRODUCTO(R, K, aGrupos[q->a], q->fValor)
+  TAZEL12_PRODUCTO(R, R, aGrupos[q->a], aGrupos[q->b])
+#define TAZEL12_TERMINOS(S)                                     \
+  lPrimero##S : dSuma = TAZEL12_##S;                            \
+  TAZEL12_SEGUIR();                                             \
+  lSuma##S : dSuma += TAZEL12_##S;                              \
+  TAZEL12_SEGUIR();                                             \
+  lResta##S : dSuma -= TAZEL12_##S;                             \
+  TAZEL12_SEGUIR();                                             \
+  lSumaFin##S : f = static_cast<float>(dSuma + TAZEL12_##S);    \
+  TAZEL12_SEGUIR();                                             \
+  lRestaFin##S : f = static_cast<float>(dSuma - TAZEL12_##S);   \
+  TAZEL12_SEGUIR();
+  TAZEL12_TERMINOS(X)
+  TAZEL12_TERMINOS(K)
+  TAZEL12_TERMINOS(R)
+lSumaFinM:
+  f = static_cast<float>(dSuma + fProducto * fCadena);
+  TAZEL12_SEGUIR();
+lRestaFinM:
+  f = static_cast<float>(dSuma - fProducto * fCadena);
+  TAZEL12_SEGUIR();
+#undef TAZEL12_TERMINOS
+#undef TAZEL12_PRODUCTO
+#undef TAZEL12_R
+#undef TAZEL12_K
+#undef TAZEL12_X
+
+lGuardar:
+  aGrupos[q->a] = f;
+  TAZEL12_SEGUIR();
+lResultado:
+  f = q->fValor;
+  TAZEL12_SEGUIR();
+
+lSoloX:
+  f = x;
+  TAZEL12_SEGUIR();
+lSumaXK:
+  f = x + q->fValor;
+  TAZEL12_SEGUIR();
+lRestaXK:
+  f = x - q->fValor;
+  TAZEL12_SEGUIR();
+lRestaKX:
+  f = q->fValor - x;
+  TAZEL12_SEGUIR();
+lMulXK:
+  f = x * q->fValor;
+  TAZEL12_SEGUIR();
+lDivXK:
+  f = x / q->fValor;
+  TAZEL12_SEGUIR();
+lDivKX:
+  if (DivisorNulo(x)) return kPenalizacion;
+  f = q->fValor / x;
+  TAZEL12_SEGUIR();
+lSumaXX:
+  f = x + x;
+  TAZEL12_SEGUIR();
+lRestaXX:
+  f = x - x;
+  TAZEL12_SEGUIR();
+lMulXX:
+  f = x * x;
+  TAZEL12_SEGUIR();
+lDivXX:
+  if (DivisorNulo(x)) return kPenalizacion;
+  f = x / x;
+  TAZEL12_SEGUIR();
+
+lAsignar:
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  aVariables[q->a] = f;
+  TAZEL12_VISITAR(q->b);
+lSiIgual:
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  TAZEL12_VISITAR(aVariables[q->a] == f ? q->c : q->b);
+lSiDistinto:
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  TAZEL12_VISITAR(aVariables[q->a] != f ? q->c : q->b);
+lSiMenor:
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  TAZEL12_VISITAR(aVariables[q->a] < f ? q->c : q->b);
+lSiMayor:
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  TAZEL12_VISITAR(aVariables[q->a] > f ? q->c : q->b);
+lSiNunca:
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  TAZEL12_VISITAR(q->b);
+
+#undef TAZEL12_FUERA_DE_RANGO
+#undef TAZEL12_VISITAR
+#undef TAZEL12_SEGUIR
+#undef TAZEL12_SALTAR
 }

@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
+#include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
 
 namespace {
@@ -406,6 +409,205 @@ TEST_F(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
   // The same gene with a good text again runs like any other.
   Asignar(2, 'Y', 'X', std::string(26, '(') + "x" + std::string(26, ')'));
   EXPECT_EQ(Correr(1.5f), 1.5f);
+}
+
+// The run as defined, gene by gene, each expression evaluated by its own
+// compiled record: what the steps of a run must agree with, to the bit.
+class RunDeReferencia {
+ public:
+  RunDeReferencia() : aExpr(std::make_unique<Expresion[]>(kRanuras)) {}
+
+  // After SerVivo::Compilar, whose texts are normalised.
+  void Compilar(const SerVivo& o) {
+    for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) {
+      char s[kTamExpresionGen];
+      std::memcpy(s, o.aGenes[j].sExpresion, sizeof s);
+      aExpr[j].Preparar(s, 0.0f, 0.0f);
+    }
+  }
+
+  float Ejecutar(const SerVivo& o, float fX, std::uint8_t* aMarcas) {
+    const auto Ranura = [](char c) { return static_cast<unsigned>(c - 'W') & 3u; };
+    float aVar[4] = {0.0f, fX, 0.0f, 0.0f};
+    std::uint64_t iVisitas = 0;
+    std::uint32_t j = 1;
+    while (j <= o.iNumGenes) {
+      const Gen& g = o.aGenes[j];
+      aMarcas[j] = 1;
+      if (++iVisitas > o.iNumCiclos) return kPenalizacion;
+      Expresion& e = aExpr[j];
+      const float f = e.Evaluar(aVar[Ranura(g.cVarExpr)], 0.0f);
+      if (e.bError || !(std::fabs(f) < kPenalizacion)) return kPenalizacion;
+      if (g.cTipo == 'S') {
+        aVar[Ranura(g.cVariable)] = f;
+        ++j;
+        continue;
+      }
+      const float v = aVar[Ranura(g.cVariable)];
+      const bool bSalta = (g.cComparador == '=' && v == f) || (g.cComparador == '!' && v != f) ||
+                          (g.cComparador == '<' && v < f) || (g.cComparador == '>' && v > f);
+      j = bSalta ? g.iSalto : j + 1;
+      if (j == 0) break;
+    }
+    return aVar[2];
+  }
+
+ private:
+  std::unique_ptr<Expresion[]> aExpr;
+};
+
+// Texts that reach every kind of step: constant and failing parts, groups,
+// "^" terms, y, divisors of every kind, and texts too long for steps.
+const char* const kTextosDificiles[] = {
+    "x", "X", " x ", "7", "x+1", "1+x", "x-1", "1-x", "x*3", "3*x", "x/2", "2/x", "x/0", "0/x",
+    "x+x", "x-x", "x*x", "x/x", "x^2", "2^x", "x^x", "y", "y+x", "x/y", "x*y", "x-y", ".", "x*.",
+    "x/.", "-x", "-x*2", "-(x)", "(-x)", "x*-1", "x--x", "x+-x", "0-x", "x*x*x*x+x*x*x+x*x+x",
+    "x/2/3/x*4*x", "x/(x-1)", "(x-1)/(x+1)", "(x*x)-(x/3)", "((x+1)*(x-1))/(x*x)", "1(x)",
+    "1(x/0)", "x(1)", "(x)(x)", "(2)*(x)", "(1/0)*x", "(x/0)^2", "x^(1/0)", "x^(x/0)", "x^(x/x)",
+    "x^2/x", "x^2/0", "x^2/(x-1)", "x-2^(x)/x", "x^x/x+1", "x+1^x/x", "2*3+x", "2*3*x+4/5", "9*9*9*9*9*9*9*x",
+    "(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)", "(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)-x",
+    "x*9*9*9*9*9*9*9*9*9*9*9*9*9*9*9*9*9*9*9", "x/9/9/9/9/9/9/9/9/9/9/9/9/9/9/9/9/9/9/9",
+    "x+@A", "@", "x@", "(x", "x)", "x+", "+x", "*x", "x**2", "x//2", "x(", "()", "(())x",
+    "x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x", "x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x",
+    "(x+x+x+x+x+x+x+x+x)*(x-x-x-x-x-x-x-x-x)+(x*x*x*x*x*x*x*x*x)/(x/x/x/x/x/x/x/x)-x*x*x*x",
+    "(x*2+1)*(x*3-2)*(x*4+3)*(x*5-4)*(x*6+5)*(x*7-6)*(x*8+7)*(x*9-8)",
+};
+
+// A random text over the language's characters and a few outside it.
+std::string TextoAlAzar(std::mt19937& oAzar) {
+  static const char kLetras[] = "xxxxyX0123456789.+-*/^+-*/()()@A B\t";
+  std::string s(oAzar() % 40, ' ');
+  for (char& c : s) c = kLetras[oAzar() % (sizeof kLetras - 1)];
+  return s;
+}
+
+float EntradaAlAzar(std::mt19937& oAzar) {
+  static const float kEspeciales[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, 0.5f, 3.0f, 1e-40f,
+                                      -1e-45f, 1e30f, -3e38f, 9999998.0f, kInf, -kInf, kNaN};
+  switch (oAzar() % 5) {
+    case 0: return kEspeciales[oAzar() % std::size(kEspeciales)];
+    case 1:
+    case 2:
+    case 3: return static_cast<float>(static_cast<int>(oAzar() % 41) - 20) / 4.0f;
+    default: {
+      const float f = std::bit_cast<float>(static_cast<std::uint32_t>(oAzar()));
+      return std::isnan(f) ? 1.0f : f;
+    }
+  }
+}
+
+// Random programs, as the search makes them and with texts the search never
+// writes, run through the steps and through the reference: the same results
+// and the same executed flags, also after genes change between evaluations.
+TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
+  std::mt19937 oAzar(12345);
+  auto p = std::make_unique<SerVivo>();
+  RunDeReferencia oRef;
+  int iDesacuerdos = 0;
+  int iResultados = 0;  // runs that did not fail
+  int aVistos[256] = {};  // steps of the genes that runs reached, by kind
+  for (int iPrograma = 0; iPrograma < 8000 && iDesacuerdos < 5; ++iPrograma) {
+    const std::uint32_t iPosibX = oAzar() % 101;
+    const std::uint32_t iPosibP = oAzar() % (101 - iPosibX);
+    const std::uint32_t iPosibN = 100 - iPosibX - iPosibP;
+    if (iPosibX + iPosibN == 0) continue;
+    ASSERT_EQ(p->oGenerador.CrearTabla(iPosibN, iPosibX, iPosibP), 1);
+    const std::uint32_t iLongExpr = 1 + oAzar() % (iPrograma % 4 == 0 ? 87 : 12);
+    azar::g_iEstado = oAzar() & 0x7FFFFFFFu;
+    p->GenerarPrograma(0, 1 + oAzar() % 20, 1 + oAzar() % 99, 1 + oAzar() % 99, 1 + oAzar() % 9,
+                       1 + oAzar() % 9, 1 + oAzar() % 9, 1 + oAzar() % 9, 1 + oAzar() % 9,
+                       1 + oAzar() % 9, 1 + oAzar() % 9, 1 + oAzar() % 9, iLongExpr, iPosibX,
+                       iPosibP, iPosibN);
+    const std::uint32_t kCiclos[] = {0, 1, 3, 30, 1000, 1000, 1000, 1000};
+    p->iNumCiclos = kCiclos[oAzar() % std::size(kCiclos)];
+    std::uint8_t aMarcas[kRanuras] = {};
+    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j].bEjecutado = 0;
+    for (int iVuelta = 0; iVuelta < 4; ++iVuelta) {
+      // Some genes get a hard text, or keep the text and change the rest.
+      for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) {
+        Gen& g = p->aGenes[j];
+        const unsigned r = oAzar() % (iPrograma % 2 ? 20 : 4);
+        if (r == 0) std::strcpy(g.sExpresion, kTextosDificiles[oAzar() % std::size(kTextosDificiles)]);
+        if (r == 1) std::strcpy(g.sExpresion, TextoAlAzar(oAzar).c_str());
+        if (r == 2) {
+          g.cTipo = "SI"[oAzar() % 2];
+          g.cVariable = "WXYZ"[oAzar() % 4];
+          g.cVarExpr = "WXYZ"[oAzar() % 4];
+          g.cComparador = "=!<>?"[oAzar() % 5];
+          g.iSalto = oAzar() % (p->iNumGenes + 2);
+        }
+      }
+      p->Compilar();
+      oRef.Compilar(*p);
+      for (int i = 0; i < 8; ++i) {
+        const float fX = EntradaAlAzar(oAzar);
+        const float fPasos = p->Ejecutar(fX);
+        const float fRef = oRef.Ejecutar(*p, fX, aMarcas);
+        bool bIgual = MismoFloat(fPasos, fRef);
+        iResultados += fRef != kPenalizacion;
+        for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) {
+          if (!aMarcas[j]) continue;
+          const Codigo& c = p->aCodigos[j];
+          for (int k = 0; k <= c.iFin; ++k) ++aVistos[static_cast<int>(c.aPasos[k].eTipo)];
+        }
+        for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) bIgual &= p->aGenes[j].bEjecutado == aMarcas[j];
+        if (bIgual) continue;
+        ++iDesacuerdos;
+        std::string sProg;
+        for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) {
+          const Gen& g = p->aGenes[j];
+          sProg += std::to_string(j) + ": " + g.cTipo + g.cVariable + g.cComparador + g.cVarExpr +
+                   " " + g.sExpresion + " -> " + std::to_string(g.iSalto) + "\n";
+        }
+        ADD_FAILURE() << "x = " << fX << ": steps " << fPasos << ", reference " << fRef
+                      << ", cycles " << p->iNumCiclos << "\n" << sProg;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(iResultados, 10000);  // of 256000 runs
+  // Every kind of step but the compile marker came up in the genes run.
+  for (int k = static_cast<int>(Paso::Falla); k <= static_cast<int>(Paso::SiNunca); ++k)
+    EXPECT_GT(aVistos[k], 0) << "step kind " << k;
+}
+
+// One gene of every short shape over inputs of every size, subnormals and
+// values near a float's limits among them: the roundings the steps leave to
+// float arithmetic are those of the double sums of the definition.
+TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
+  const char* const kTextos[] = {
+      "x", "x+7", "3+x", "x-9", "5-x", "x*3", "7*x", "x/3", "9/x", "x/7", "x+x", "x-x", "x*x",
+      "x/x", "x+.", "x-y", "y-x", "x*(1/3)", "(2/3)-x", "x+(1/3)", "x*x+1", "x*x-3", "x/2+x",
+      "x*3-1", "1-x*x", "x-x/3", "x+x+x", "x-1-x", "(x+1)*x", "x/(x-1)", "x^3", "x*x*x*x+x*x*x+x*x+x",
+      "x+1-x*x", "x*x+x+1", "1-x+x*x", "x/3+x/7-x*x", "x+1+x*3", "(x+1)*(x-1)-x*(x/3)"};
+  std::mt19937 oAzar(777);
+  auto p = std::make_unique<SerVivo>();
+  RunDeReferencia oRef;
+  std::uint8_t aMarcas[kRanuras] = {};
+  p->iNumGenes = 1;
+  p->iNumCiclos = 1;
+  Gen& g = p->aGenes[1];
+  g.cTipo = 'S';
+  g.cVariable = 'Y';
+  g.cVarExpr = 'X';
+  for (const char* sTexto : kTextos) {
+    SCOPED_TRACE(sTexto);
+    std::strcpy(g.sExpresion, sTexto);
+    p->Compilar();
+    oRef.Compilar(*p);
+    int iDesacuerdos = 0;
+    for (int i = 0; i < 20000 && iDesacuerdos < 3; ++i) {
+      // Exponents of every size, and floats a few units apart from a sum's rounding point.
+      std::uint32_t iBits = static_cast<std::uint32_t>(oAzar());
+      if (i % 2) iBits = (iBits & 0x807FFFFFu) | ((100u + oAzar() % 56u) << 23);
+      const float fX = std::bit_cast<float>(iBits);
+      const float fPasos = p->Ejecutar(fX);
+      const float fRef = oRef.Ejecutar(*p, fX, aMarcas);
+      if (MismoFloat(fPasos, fRef)) continue;
+      ++iDesacuerdos;
+      ADD_FAILURE() << "x = " << fX << ": steps " << fPasos << ", reference " << fRef;
+    }
+  }
 }
 
 }  // namespace

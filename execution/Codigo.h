@@ -1,0 +1,101 @@
+// The form in which a run executes one gene: its compiled expression as a
+// short list of steps over three kinds of operand (the gene's input x, a
+// number known when compiling, an earlier group of the same expression), then
+// one step that assigns or compares and moves on to the next gene.
+#pragma once
+
+#include <cstdint>
+
+#include "execution/Expresion.h"
+
+// Every step kind, in the order of the interpreter's jump table.
+// Operand kinds: X the gene's input, K the step's constant, R a group value.
+#define TAZEL12_PASOS(P)                                                                 \
+  P(Compilar)                 /* first visit since the text changed: compile, go on */ \
+  P(Traducir)                 /* second visit: make the steps, go on */                \
+  P(Falla)                    /* the expression fails at every evaluation */           \
+  P(Generico)                 /* too long for steps: the expression's own evaluator */ \
+  P(CargaX) P(CargaK) P(CargaR)         /* c = operand: a term's first factor */       \
+  P(DivX) P(DivK) P(DivR)               /* c = c / operand */                          \
+  P(Mul1X) P(Mul1K) P(Mul1R)            /* p = c; c = operand */                       \
+  P(MulX) P(MulK) P(MulR)               /* p = p * c; c = operand */                   \
+  P(ComprobarX) P(ComprobarR)           /* fails on a zero divisor, value unused */    \
+  P(Termino) P(TerminoM)                /* f = c, or p * c: a row of one term */       \
+  P(Primero) P(PrimeroM)                /* s = c, or p * c, in double */               \
+  P(Suma) P(SumaM)                      /* s += c, or p * c */                         \
+  P(Resta) P(RestaM)                    /* s -= c, or p * c */                         \
+  P(Redondeo)                           /* f = s as a float */                         \
+  /* Two steps in one, as the translation finds them side by side. */                  \
+  P(ProductoXX) P(ProductoXK) P(ProductoXR) P(ProductoKX) /* Carga, then Mul1 */         \
+  P(ProductoKR) P(ProductoRX) P(ProductoRK) P(ProductoRR) /* second R in b */           \
+  P(PrimeroX) P(PrimeroK) P(PrimeroR)   /* Carga, then Primero */                      \
+  P(SumaX) P(SumaK) P(SumaR)            /* Carga, then Suma */                         \
+  P(RestaX) P(RestaK) P(RestaR)         /* Carga, then Resta */                        \
+  P(SumaFinX) P(SumaFinK) P(SumaFinR)   /* SumaX, SumaK or SumaR, then Redondeo */     \
+  P(RestaFinX) P(RestaFinK) P(RestaFinR)                                               \
+  P(SumaFinM) P(RestaFinM)              /* SumaM or RestaM, then Redondeo */           \
+  P(Guardar)                            /* group a = f */                              \
+  P(Resultado)                          /* f = K: the top level is constant */         \
+  P(SoloX)                              /* the whole expression is x */                \
+  P(SumaXK) P(RestaXK) P(RestaKX) P(MulXK) P(DivXK) P(DivKX)                           \
+  P(SumaXX) P(RestaXX) P(MulXX) P(DivXX)                                               \
+  P(Asignar)                            /* variable a = f */                           \
+  P(SiIgual) P(SiDistinto) P(SiMenor) P(SiMayor) P(SiNunca) /* compare variable a with f */
+
+enum class Paso : std::uint8_t {
+#define TAZEL12_ENUMERAR(n) n,
+  TAZEL12_PASOS(TAZEL12_ENUMERAR)
+#undef TAZEL12_ENUMERAR
+};
+
+struct PasoCodigo {
+  Paso eTipo;
+  std::uint8_t a;      // group or variable slot
+  std::uint8_t b;      // next gene when the run goes on in order, 0 to end
+  std::uint8_t c;      // next gene when the jump is taken, 0 to end
+  float fValor;        // the K operand
+};
+
+// A gene's expression rarely needs more; a longer one runs through
+// Expresion::Evaluar instead, as every gene does at its first visit: most
+// candidates are dropped after one sample, and making the steps costs more
+// than one evaluation.
+constexpr int kMaxPasos = 47;
+
+struct Codigo {
+  std::uint8_t iRanuraX = 1;  // slot of the variable that "x" stands for
+  std::uint8_t iFin = 1;      // place of the final step
+  PasoCodigo aPasos[kMaxPasos + 1] = {};  // the first one is Compilar until translated
+
+  // Steps for the expression as compiled now; the final step is Cerrar's.
+  void Traducir(const Expresion& oExpr);
+  // The final step: assignment, or comparison and jump. Genes run from 1 to
+  // iNumGenes; a next gene of 0 or beyond iNumGenes ends the run.
+  void Cerrar(char cTipo, char cVariable, char cComparador, char cVarExpr, std::uint32_t iGen,
+              std::uint32_t iSalto, std::uint32_t iNumGenes) {
+    iRanuraX = Ranura(cVarExpr);
+    Paso eTipo = Paso::Asignar;
+    if (cTipo != 'S') {
+      switch (cComparador) {  // ORDER COMPARADOR
+        case '=': eTipo = Paso::SiIgual; break;
+        case '!': eTipo = Paso::SiDistinto; break;
+        case '<': eTipo = Paso::SiMenor; break;
+        case '>': eTipo = Paso::SiMayor; break;
+        default: eTipo = Paso::SiNunca; break;
+      }
+    }
+    const auto Siguiente = [iNumGenes](std::uint32_t g) {
+      return static_cast<std::uint8_t>(g >= 1 && g <= iNumGenes ? g : 0);
+    };
+    aPasos[iFin] = PasoCodigo{eTipo, Ranura(cVariable), Siguiente(iGen + 1), Siguiente(iSalto), 0.0f};
+  }
+  // "W", "X", "Y", "Z" are slots 0..3 of the run's variables.
+  static std::uint8_t Ranura(char c) { return static_cast<std::uint8_t>((c - 'W') & 3); }
+  // Compile at the next visit.
+  void Pendiente() { aPasos[0].eTipo = Paso::Compilar; }
+  // Compiled: evaluate through the expression at this visit, make the steps at the next.
+  void Compilado() {
+    aPasos[0].eTipo = Paso::Traducir;
+    iFin = 1;
+  }
+};
