@@ -53,9 +53,9 @@ class Traductor {
 
 // Folds a step into the one before it when a single step does both.
 bool Traductor::Fundir(PasoCodigo& u, Paso eTipo, std::uint8_t a, float fValor) {
-  // The operand kind of e within a family that starts with its X step, or -1.
-  const auto Tipo = [](Paso e, Paso eFamilia) {
-    const int i = static_cast<int>(e) - static_cast<int>(eFamilia);
+  // The operand kind of ePaso within a family that starts with its X step, or -1.
+  const auto Tipo = [](Paso ePaso, Paso eFamilia) {
+    const int i = static_cast<int>(ePaso) - static_cast<int>(eFamilia);
     return i >= 0 && i < 3 ? i : -1;
   };
   const int s = Tipo(u.eTipo, Paso::CargaX);
