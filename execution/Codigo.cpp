@@ -87,10 +87,38 @@ bool Traductor::Fundir(PasoCodigo& u, Paso eTipo, std::uint8_t a, float fValor) 
     u.eTipo = Paso::SumaFinM;
   } else if (u.eTipo == Paso::RestaM) {
     u.eTipo = Paso::RestaFinM;
+  } else if (u.eTipo == Paso::Suma) {
+    u.eTipo = Paso::SumaFin;
+  } else if (u.eTipo == Paso::Resta) {
+    u.eTipo = Paso::RestaFin;
   } else {
     return false;
   }
   return true;
+}
+
+// The same step for a row of two terms, where the double sum rounded to float
+// is the float sum: double has more than twice float's precision, so the
+// second rounding never changes the first.
+Paso EnFloat(Paso e) {
+  switch (e) {
+    case Paso::Primero: return Paso::PrimeroF;
+    case Paso::PrimeroM: return Paso::PrimeroFM;
+    case Paso::PrimeroX: return Paso::PrimeroFX;
+    case Paso::PrimeroK: return Paso::PrimeroFK;
+    case Paso::PrimeroR: return Paso::PrimeroFR;
+    case Paso::SumaFin: return Paso::SumaFinF;
+    case Paso::SumaFinM: return Paso::SumaFinFM;
+    case Paso::SumaFinX: return Paso::SumaFinFX;
+    case Paso::SumaFinK: return Paso::SumaFinFK;
+    case Paso::SumaFinR: return Paso::SumaFinFR;
+    case Paso::RestaFin: return Paso::RestaFinF;
+    case Paso::RestaFinM: return Paso::RestaFinFM;
+    case Paso::RestaFinX: return Paso::RestaFinFX;
+    case Paso::RestaFinK: return Paso::RestaFinFK;
+    case Paso::RestaFinR: return Paso::RestaFinFR;
+    default: return e;
+  }
 }
 
 // A row of one operator between x and a constant, or x and x: one step.
@@ -106,9 +134,7 @@ bool Traductor::Corta(int iFila) {
   const Operando b = Leer(e.aIndices[iFila][1]);
   if (a.eFuente == kR || b.eFuente == kR || (a.eFuente == kK && b.eFuente == kK)) return false;
   const char c = e.aOperadores[iFila][0];
-  // A sum or difference of two floats formed in double and rounded once to
-  // float is the float sum or difference: double has more than twice float's
-  // precision, so the second rounding never changes the first.
+  // Sums and differences in float, as in EnFloat.
   Paso eTipo;
   if (a.eFuente == kX && b.eFuente == kX) {
     switch (c) {
@@ -155,6 +181,8 @@ void Traductor::Fila(int iFila) {
   bool bVarios = false;
   bool bMudo = false;  // in a term after "^"
   char cSigno = '=';
+  int iTerminos = 1;
+  int iPrimero = -1;  // the step that ends the first term
   for (int j = 0; j < k; ++j) {
     const char c = aOps[j];
     const Operando v = Leer(aIdx[j + 1]);
@@ -177,7 +205,9 @@ void Traductor::Fila(int iFila) {
     if (!bMudo) {
       const Paso eFin = cSigno == '=' ? Paso::Primero : cSigno == '+' ? Paso::Suma : Paso::Resta;
       Poner(static_cast<Paso>(static_cast<int>(eFin) + bProducto));
+      if (cSigno == '=') iPrimero = n - 1;
     }
+    ++iTerminos;
     bVarios = true;
     bProducto = false;
     cSigno = c;
@@ -193,6 +223,10 @@ void Traductor::Fila(int iFila) {
     Poner(static_cast<Paso>(static_cast<int>(eFin) + bProducto));
   }
   Poner(Paso::Redondeo);
+  if (iTerminos == 2 && !bMudo && n <= kMaxPasos && EnFloat(p[n - 1].eTipo) != p[n - 1].eTipo) {
+    p[iPrimero].eTipo = EnFloat(p[iPrimero].eTipo);
+    p[n - 1].eTipo = EnFloat(p[n - 1].eTipo);
+  }
 }
 
 int Traductor::Traducir() {

@@ -34,6 +34,11 @@
   P(SumaFinX) P(SumaFinK) P(SumaFinR)   /* SumaX, SumaK or SumaR, then Redondeo */     \
   P(RestaFinX) P(RestaFinK) P(RestaFinR)                                               \
   P(SumaFinM) P(RestaFinM)              /* SumaM or RestaM, then Redondeo */           \
+  P(SumaFin) P(RestaFin)                /* Suma or Resta, then Redondeo */             \
+  /* A row of exactly two terms, summed in float: fs is the first one. */               \
+  P(PrimeroF) P(PrimeroFM) P(PrimeroFX) P(PrimeroFK) P(PrimeroFR)                      \
+  P(SumaFinF) P(SumaFinFM) P(SumaFinFX) P(SumaFinFK) P(SumaFinFR)                      \
+  P(RestaFinF) P(RestaFinFM) P(RestaFinFX) P(RestaFinFK) P(RestaFinFR)                 \
   P(Guardar)                            /* group a = f */                              \
   P(Resultado)                          /* f = K: the top level is constant */         \
   P(SoloX)                              /* the whole expression is x */                \

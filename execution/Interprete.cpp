@@ -45,6 +45,7 @@ float SerVivo::Ejecutar(float fX) {
   float fCadena = 0.0f;    // the "/" chain being formed
   float fProducto = 0.0f;  // the product of the term's earlier chains
   double dSuma = 0.0;      // the terms so far of a row of several
+  float fPrimero = 0.0f;   // the first term of a row of two
   float f = 0.0f;          // the value of a row, in the end of the expression
 
 #define TAZEL12_SALTAR() goto* kEtiquetas[static_cast<int>(q->eTipo)]
@@ -218,6 +219,25 @@ lSumaFinM:
 lRestaFinM:
   f = static_cast<float>(dSuma - fProducto * fCadena);
   TAZEL12_SEGUIR();
+lSumaFin:
+  f = static_cast<float>(dSuma + fCadena);
+  TAZEL12_SEGUIR();
+lRestaFin:
+  f = static_cast<float>(dSuma - fCadena);
+  TAZEL12_SEGUIR();
+#define TAZEL12_DOS_TERMINOS(S, v)    \
+  lPrimeroF##S : fPrimero = v;         \
+  TAZEL12_SEGUIR();                    \
+  lSumaFinF##S : f = fPrimero + v;     \
+  TAZEL12_SEGUIR();                    \
+  lRestaFinF##S : f = fPrimero - v;    \
+  TAZEL12_SEGUIR();
+  TAZEL12_DOS_TERMINOS(, fCadena)
+  TAZEL12_DOS_TERMINOS(M, fProducto * fCadena)
+  TAZEL12_DOS_TERMINOS(X, x)
+  TAZEL12_DOS_TERMINOS(K, q->fValor)
+  TAZEL12_DOS_TERMINOS(R, aGrupos[q->a])
+#undef TAZEL12_DOS_TERMINOS
 #undef TAZEL12_TERMINOS
 #undef TAZEL12_PRODUCTO
 #undef TAZEL12_R

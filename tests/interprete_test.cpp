@@ -579,7 +579,8 @@ TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
       "x", "x+7", "3+x", "x-9", "5-x", "x*3", "7*x", "x/3", "9/x", "x/7", "x+x", "x-x", "x*x",
       "x/x", "x+.", "x-y", "y-x", "x*(1/3)", "(2/3)-x", "x+(1/3)", "x*x+1", "x*x-3", "x/2+x",
       "x*3-1", "1-x*x", "x-x/3", "x+x+x", "x-1-x", "(x+1)*x", "x/(x-1)", "x^3", "x*x*x*x+x*x*x+x*x+x",
-      "x+1-x*x", "x*x+x+1", "1-x+x*x", "x/3+x/7-x*x", "x+1+x*3", "(x+1)*(x-1)-x*(x/3)"};
+      "x+1-x*x", "x*x+x+1", "1-x+x*x", "x/3+x/7-x*x", "x+1+x*3", "(x+1)*(x-1)-x*(x/3)",
+      "x+1+x/3", "x*x-x-x/7", "x/3+x/7", "x/3-x*x"};
   std::mt19937 oAzar(777);
   auto p = std::make_unique<SerVivo>();
   RunDeReferencia oRef;
