@@ -3,7 +3,8 @@
 // third text comes from the expression generator, seeded from the input.
 // Every text is compiled, evaluated at a few x and y, and compiled again into
 // a record that held another text, which must then evaluate bit for bit as a
-// fresh record does.
+// fresh record does. Each text is also the expression of a one-gene program,
+// whose runs must give what the expression's own evaluation gives.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "candidates/Azar.h"
 #include "candidates/GeneradorExpresion.h"
+#include "candidates/SerVivo.h"
 #include "execution/Expresion.h"
 #include "fuzz/Comun.h"
 
@@ -132,6 +134,35 @@ void Reutilizar(const std::string& sAntes, const std::string& sTexto, bool bSinF
   CompararConNuevo(*pRecompilada, *pNueva, "Recompilar of the same text");
 }
 
+// "Y = expression of X", run at every point: the first run evaluates through
+// the compiled expression, the later ones through the steps made from it.
+void Programa(const std::string& sTexto) {
+  if (sTexto.size() >= kTamExpresionGen) return;
+  auto pSer = std::make_unique<SerVivo>();
+  Gen& g = pSer->aGenes[1];
+  g.cTipo = 'S';
+  g.cVariable = 'Y';
+  g.cComparador = '=';
+  g.cVarExpr = 'X';
+  std::memcpy(g.sExpresion, sTexto.c_str(), sTexto.size() + 1);
+  pSer->iNumGenes = 1;
+  pSer->iNumCiclos = 1;
+  pSer->Compilar();
+  std::vector<char> aTexto = Copia(g.sExpresion);
+  auto pRef = std::make_unique<Expresion>();
+  pRef->Preparar(aTexto.data(), 0.0f, 0.0f);
+  for (const Punto& p : kPuntos) {
+    const float f = pRef->Evaluar(p.fX, 0.0f);
+    const float fEsperado = pRef->bError || !(std::fabs(f) < kPenalizacion) ? kPenalizacion : f;
+    for (int iVez = 0; iVez < 3; ++iVez) {
+      const float r = pSer->Ejecutar(p.fX);
+      if (!MismosBits(r, fEsperado))
+        Fallar("run %d of Y = \"%s\" at x=%g gives %g, the expression %g", iVez, g.sExpresion,
+               double(p.fX), double(r), double(fEsperado));
+    }
+  }
+}
+
 std::uint32_t Fnv(const std::uint8_t* p, std::size_t n) {
   std::uint32_t h = 2166136261u;
   for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
@@ -174,5 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDatos, std::size_t iT
   Reutilizar(sA, sB, false);
   Reutilizar(sB, sA, false);
   Reutilizar(sA, sG, bSinFalla);
+  Programa(sA);
+  Programa(sG);
   return 0;
 }
