@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -270,6 +272,41 @@ void BM_Nativo(benchmark::State& state) {
   state.SetLabel(oPrograma.sNombre);
 }
 BENCHMARK(BM_Nativo)->DenseRange(0, 2)->ArgName("programa");
+
+// The interpreter's time over the C++ function's for one pass over the
+// samples, in one run: blocks of each in turn, the fastest block of each
+// kept, so that a slow moment of a shared machine counts against neither.
+void BM_Proporcion(benchmark::State& state) {
+  const Programa& oPrograma = Programas()[static_cast<std::size_t>(state.range(0))];
+  auto p = Cargar(oPrograma);
+  float (*pf)(float) = oPrograma.pfNativo;
+  const auto aX = Entradas();
+  for (float x : aX) p->Ejecutar(x);  // compile every reachable gene first
+  for (float x : aX) p->Ejecutar(x);  // and make its steps
+  const auto Bloque = [&](auto&& fPasada) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2000; ++i) fPasada();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  double tInterprete = 1e30;
+  double tNativo = 1e30;
+  for (auto _ : state) {
+    tInterprete = std::min(tInterprete, Bloque([&] {
+      for (float x : aX) benchmark::DoNotOptimize(p->Ejecutar(x));
+    }));
+    tNativo = std::min(tNativo, Bloque([&] {
+      for (float x : aX) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(pf(x));
+      }
+    }));
+  }
+  state.counters["veces"] = tInterprete / tNativo;
+  state.counters["ns_interprete"] = tInterprete * 1e9 / 2000;
+  state.counters["ns_nativo"] = tNativo * 1e9 / 2000;
+  state.SetLabel(oPrograma.sNombre);
+}
+BENCHMARK(BM_Proporcion)->DenseRange(0, 2)->ArgName("programa")->Iterations(50);
 
 // A whole run, set-up to "TERMINO"; each iteration is one run.
 // Peak memory of the program itself, run to its end on the settings of the
