@@ -96,11 +96,11 @@ struct Codigo {
   }
   // "W", "X", "Y", "Z" are slots 0..3 of the run's variables.
   static std::uint8_t Ranura(char c) { return static_cast<std::uint8_t>((c - 'W') & 3); }
-  // Compile at the next visit.
-  void Pendiente() { aPasos[0].eTipo = Paso::Compilar; }
-  // Compiled: evaluate through the expression at this visit, make the steps at the next.
-  void Compilado() {
-    aPasos[0].eTipo = Paso::Traducir;
+  // Compile at the next visit; the final step then follows the first.
+  void Pendiente() {
+    aPasos[0].eTipo = Paso::Compilar;
     iFin = 1;
   }
+  // Compiled: evaluate through the expression at this visit, make the steps at the next.
+  void Compilado() { aPasos[0].eTipo = Paso::Traducir; }
 };

@@ -15,13 +15,13 @@ void SerVivo::Compilar() {
     Gen& oGen = aGenes[j];
     Expresion& oExpr = aExpresiones[j];
     Codigo& oCodigo = aCodigos[j];
-    // The gene's kind, variables and jump may change while its text stays.
-    oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                   iNumGenes);
     if (!oExpr.Vigente(oGen.sExpresion)) {
       Expresion::Normalizar(oGen.sExpresion);
       oCodigo.Pendiente();
     }
+    // The gene's kind, variables and jump may change while its text stays.
+    oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
+                   iNumGenes);
     oExpr.bError = 0;
   }
 }
@@ -76,9 +76,12 @@ lCompilar : {
   Codigo& oCodigo = aCodigos[j];
   aExpresiones[j].CompilarNormalizado(oGen.sExpresion);
   oCodigo.Compilado();
-  oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                 iNumGenes);
-  x = aVariables[oCodigo.iRanuraX];
+  // Only a program run without Compilar first has no final step yet.
+  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) {
+    oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
+                   iNumGenes);
+    x = aVariables[oCodigo.iRanuraX];
+  }
   goto lGenerico;
 }
 lTraducir : {

@@ -411,6 +411,19 @@ TEST_F(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
   EXPECT_EQ(Correr(1.5f), 1.5f);
 }
 
+// Compilar is due before the first run; a program run without it still
+// compiles each gene at its first visit and runs as it should, never loops.
+TEST_F(Interprete, ARunBeforeAnyCompileCompilesAtTheFirstVisit) {
+  Asignar(1, 'W', 'X', "x*2");
+  Si(2, 'W', '>', 'X', "x", 4);
+  Asignar(3, 'Y', 'X', "0-x");
+  Asignar(4, 'Y', 'W', "x+1");
+  EXPECT_EQ(p->Ejecutar(3.0f), 7.0f);
+  EXPECT_EQ(p->Ejecutar(-3.0f), -5.0f);  // W = -6, Y = 3, then Y = W + 1
+  EXPECT_EQ(p->Ejecutar(5.0f), 11.0f);  // by the steps, at the gene's third visit
+  EXPECT_EQ(Marcas(), "1111");
+}
+
 // The run as defined, gene by gene, each expression evaluated by its own
 // compiled record: what the steps of a run must agree with, to the bit.
 class RunDeReferencia {
