@@ -4,6 +4,8 @@
 
 #include "candidates/SerVivo.h"
 
+static_assert(kMaxGenes <= UINT8_MAX, "a step holds gene numbers in a byte");
+
 namespace {
 
 inline bool DivisorNulo(float v) { return v == 0.0f || v != v; }  // zero of either sign, or NaN
@@ -72,16 +74,12 @@ float SerVivo::Ejecutar(float fX) {
   TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
 
 lCompilar : {
-  Gen& oGen = aGenes[j];
   Codigo& oCodigo = aCodigos[j];
-  aExpresiones[j].CompilarNormalizado(oGen.sExpresion);
+  // A program run without Compilar first has no final step: its expressions
+  // count as never compiled, and the run fails at once.
+  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) return kPenalizacion;
+  aExpresiones[j].CompilarNormalizado(aGenes[j].sExpresion);
   oCodigo.Compilado();
-  // Only a program run without Compilar first has no final step yet.
-  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) {
-    oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                   iNumGenes);
-    x = aVariables[oCodigo.iRanuraX];
-  }
   goto lGenerico;
 }
 lTraducir : {
@@ -228,6 +226,9 @@ lSumaFin:
 lRestaFin:
   f = static_cast<float>(dSuma - fCadena);
   TAZEL12_SEGUIR();
+// fPrimero + p * c is two roundings, as the definition has them, only while
+// the compiler does not fuse them into one multiply-add: the build says
+// -ffp-contract=off, and the tests of rows like "1-x*x" fail without it.
 #define TAZEL12_DOS_TERMINOS(S, v)    \
   lPrimeroF##S : fPrimero = v;         \
   TAZEL12_SEGUIR();                    \

@@ -411,17 +411,16 @@ TEST_F(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
   EXPECT_EQ(Correr(1.5f), 1.5f);
 }
 
-// Compilar is due before the first run; a program run without it still
-// compiles each gene at its first visit and runs as it should, never loops.
-TEST_F(Interprete, ARunBeforeAnyCompileCompilesAtTheFirstVisit) {
+// Compilar is due before the first run. A program run without it fails at
+// its first gene, whose expression was never compiled, and never loops.
+TEST_F(Interprete, ARunBeforeAnyCompileFailsAtTheFirstGene) {
   Asignar(1, 'W', 'X', "x*2");
-  Si(2, 'W', '>', 'X', "x", 4);
-  Asignar(3, 'Y', 'X', "0-x");
-  Asignar(4, 'Y', 'W', "x+1");
-  EXPECT_EQ(p->Ejecutar(3.0f), 7.0f);
-  EXPECT_EQ(p->Ejecutar(-3.0f), -5.0f);  // W = -6, Y = 3, then Y = W + 1
-  EXPECT_EQ(p->Ejecutar(5.0f), 11.0f);  // by the steps, at the gene's third visit
-  EXPECT_EQ(Marcas(), "1111");
+  Asignar(2, 'Y', 'W', "x+1");
+  EXPECT_EQ(p->Ejecutar(3.0f), kPenalizacion);
+  EXPECT_EQ(p->Ejecutar(3.0f), kPenalizacion);
+  EXPECT_EQ(Marcas(), "10");
+  EXPECT_EQ(Correr(3.0f), 7.0f);  // and once compiled it runs
+  EXPECT_EQ(Marcas(), "11");
 }
 
 // The run as defined, gene by gene, each expression evaluated by its own
@@ -535,11 +534,18 @@ TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
     p->iNumCiclos = kCiclos[oAzar() % std::size(kCiclos)];
     std::uint8_t aMarcas[kRanuras] = {};
     for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j].bEjecutado = 0;
+    const std::uint32_t iGenerados = p->iNumGenes;
+    std::string aAnteriores[kRanuras];
     for (int iVuelta = 0; iVuelta < 4; ++iVuelta) {
-      // Some genes get a hard text, or keep the text and change the rest.
+      // The program shrinks and grows again, as the search's phases make it do.
+      if (iVuelta > 0 && oAzar() % 4 == 0) p->iNumGenes = 1 + oAzar() % iGenerados;
+      // Some genes get a hard text or their text of the round before (a text
+      // that may have changed and come back unvisited), or keep the text and
+      // change the rest.
       for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) {
         Gen& g = p->aGenes[j];
-        const unsigned r = oAzar() % (iPrograma % 2 ? 20 : 4);
+        const std::string sAntes = g.sExpresion;
+        const unsigned r = oAzar() % (iPrograma % 2 ? 20 : 5);
         if (r == 0) std::strcpy(g.sExpresion, kTextosDificiles[oAzar() % std::size(kTextosDificiles)]);
         if (r == 1) std::strcpy(g.sExpresion, TextoAlAzar(oAzar).c_str());
         if (r == 2) {
@@ -549,6 +555,8 @@ TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
           g.cComparador = "=!<>?"[oAzar() % 5];
           g.iSalto = oAzar() % (p->iNumGenes + 2);
         }
+        if (r == 3 && !aAnteriores[j].empty()) std::strcpy(g.sExpresion, aAnteriores[j].c_str());
+        aAnteriores[j] = sAntes;
       }
       p->Compilar();
       oRef.Compilar(*p);
@@ -593,7 +601,8 @@ TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
       "x/x", "x+.", "x-y", "y-x", "x*(1/3)", "(2/3)-x", "x+(1/3)", "x*x+1", "x*x-3", "x/2+x",
       "x*3-1", "1-x*x", "x-x/3", "x+x+x", "x-1-x", "(x+1)*x", "x/(x-1)", "x^3", "x*x*x*x+x*x*x+x*x+x",
       "x+1-x*x", "x*x+x+1", "1-x+x*x", "x/3+x/7-x*x", "x+1+x*3", "(x+1)*(x-1)-x*(x/3)",
-      "x+1+x/3", "x*x-x-x/7", "x/3+x/7", "x/3-x*x"};
+      "x+1+x/3", "x*x-x-x/7", "x/3+x/7", "x/3-x*x", "(x+1)*3", "(x*x-1)/x", "(x/3+x)*x",
+      "((x+1)-x*x)+x", "(x-x*x)*(x+3)", "(1-x)/(x/7-x)"};
   std::mt19937 oAzar(777);
   auto p = std::make_unique<SerVivo>();
   RunDeReferencia oRef;
