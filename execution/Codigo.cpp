@@ -121,6 +121,26 @@ Paso EnFloat(Paso e) {
   }
 }
 
+// Folds the end of a term of two factors into the product step before it.
+bool FundirProducto(PasoCodigo& u, Paso eFin) {
+  int iProducto;
+  switch (u.eTipo) {
+    case Paso::ProductoXX: iProducto = 0; break;
+    case Paso::ProductoXK: iProducto = 1; break;
+    case Paso::ProductoKX: iProducto = 2; break;
+    default: return false;
+  }
+  Paso eFamilia;
+  switch (eFin) {
+    case Paso::PrimeroFM: eFamilia = Paso::PrimeroFXX; break;
+    case Paso::SumaFinFM: eFamilia = Paso::SumaFinFXX; break;
+    case Paso::RestaFinFM: eFamilia = Paso::RestaFinFXX; break;
+    default: return false;
+  }
+  u.eTipo = static_cast<Paso>(static_cast<int>(eFamilia) + iProducto);
+  return true;
+}
+
 // A row of one operator between x and a constant, or x and x: one step.
 bool Traductor::Corta(int iFila) {
   const int k = e.aNumOperadores[iFila];
@@ -226,6 +246,13 @@ void Traductor::Fila(int iFila) {
   if (iTerminos == 2 && !bMudo && n <= kMaxPasos && EnFloat(p[n - 1].eTipo) != p[n - 1].eTipo) {
     p[iPrimero].eTipo = EnFloat(p[iPrimero].eTipo);
     p[n - 1].eTipo = EnFloat(p[n - 1].eTipo);
+    // A term that is the product of two operands, x or a constant, goes into
+    // the step that ends it: the last term, then the first.
+    if (FundirProducto(p[n - 2], p[n - 1].eTipo)) --n;
+    if (iPrimero >= 1 && FundirProducto(p[iPrimero - 1], p[iPrimero].eTipo)) {
+      for (int i = iPrimero; i + 1 < n; ++i) p[i] = p[i + 1];
+      --n;
+    }
   }
 }
 

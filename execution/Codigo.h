@@ -39,6 +39,10 @@
   P(PrimeroF) P(PrimeroFM) P(PrimeroFX) P(PrimeroFK) P(PrimeroFR)                      \
   P(SumaFinF) P(SumaFinFM) P(SumaFinFX) P(SumaFinFK) P(SumaFinFR)                      \
   P(RestaFinF) P(RestaFinFM) P(RestaFinFX) P(RestaFinFK) P(RestaFinFR)                 \
+  /* ProductoXX, ProductoXK or ProductoKX, then PrimeroFM, SumaFinFM or RestaFinFM. */   \
+  P(PrimeroFXX) P(PrimeroFXK) P(PrimeroFKX)                                            \
+  P(SumaFinFXX) P(SumaFinFXK) P(SumaFinFKX)                                            \
+  P(RestaFinFXX) P(RestaFinFXK) P(RestaFinFKX)                                         \
   P(Guardar)                            /* group a = f */                              \
   P(Resultado)                          /* f = K: the top level is constant */         \
   P(SoloX)                              /* the whole expression is x */                \

@@ -242,6 +242,17 @@ lRestaFin:
   TAZEL12_DOS_TERMINOS(K, q->fValor)
   TAZEL12_DOS_TERMINOS(R, aGrupos[q->a])
 #undef TAZEL12_DOS_TERMINOS
+#define TAZEL12_DOS_FACTORES(ST, vS, vT)       \
+  lPrimeroF##ST : fPrimero = vS * vT;         \
+  TAZEL12_SEGUIR();                           \
+  lSumaFinF##ST : f = fPrimero + vS * vT;     \
+  TAZEL12_SEGUIR();                           \
+  lRestaFinF##ST : f = fPrimero - vS * vT;    \
+  TAZEL12_SEGUIR();
+  TAZEL12_DOS_FACTORES(XX, x, x)
+  TAZEL12_DOS_FACTORES(XK, x, q->fValor)
+  TAZEL12_DOS_FACTORES(KX, q->fValor, x)
+#undef TAZEL12_DOS_FACTORES
 #undef TAZEL12_TERMINOS
 #undef TAZEL12_PRODUCTO
 #undef TAZEL12_R
