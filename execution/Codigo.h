@@ -49,7 +49,8 @@
   P(SumaXK) P(RestaXK) P(RestaKX) P(MulXK) P(DivXK) P(DivKX)                           \
   P(SumaXX) P(RestaXX) P(MulXX) P(DivXX)                                               \
   P(Asignar)                            /* variable a = f */                           \
-  P(SiIgual) P(SiDistinto) P(SiMenor) P(SiMayor) P(SiNunca) /* compare variable a with f */
+  P(SiIgual) P(SiDistinto) P(SiMenor) P(SiMayor) P(SiNunca) /* compare variable a with f */ \
+  P(AsignarSigue)            /* Asignar, and the next gene reads that variable: its x is f */
 
 enum class Paso : std::uint8_t {
 #define TAZEL12_ENUMERAR(n) n,
@@ -79,9 +80,10 @@ struct Codigo {
   // Steps for the expression as compiled now; the final step is Cerrar's.
   void Traducir(const Expresion& oExpr);
   // The final step: assignment, or comparison and jump. Genes run from 1 to
-  // iNumGenes; a next gene of 0 or beyond iNumGenes ends the run.
+  // iNumGenes; a next gene of 0 or beyond iNumGenes ends the run. cVarSiguiente
+  // is the cVarExpr of gene iGen + 1, if there is one.
   void Cerrar(char cTipo, char cVariable, char cComparador, char cVarExpr, std::uint32_t iGen,
-              std::uint32_t iSalto, std::uint32_t iNumGenes) {
+              std::uint32_t iSalto, std::uint32_t iNumGenes, char cVarSiguiente) {
     iRanuraX = Ranura(cVarExpr);
     Paso eTipo = Paso::Asignar;
     if (cTipo != 'S') {
@@ -96,6 +98,9 @@ struct Codigo {
     const auto Siguiente = [iNumGenes](std::uint32_t g) {
       return static_cast<std::uint8_t>(g >= 1 && g <= iNumGenes ? g : 0);
     };
+    // The value then goes on in a register, not through the variable.
+    if (eTipo == Paso::Asignar && iGen < iNumGenes && Ranura(cVarSiguiente) == Ranura(cVariable))
+      eTipo = Paso::AsignarSigue;
     aPasos[iFin] = PasoCodigo{eTipo, Ranura(cVariable), Siguiente(iGen + 1), Siguiente(iSalto), 0.0f};
   }
   // "W", "X", "Y", "Z" are slots 0..3 of the run's variables.

@@ -23,7 +23,7 @@ void SerVivo::Compilar() {
     }
     // The gene's kind, variables and jump may change while its text stays.
     oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                   iNumGenes);
+                   iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
     oExpr.bError = 0;
   }
 }
@@ -87,7 +87,7 @@ lTraducir : {
   Codigo& oCodigo = aCodigos[j];
   oCodigo.Traducir(aExpresiones[j]);
   oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                 iNumGenes);
+                 iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
   q = oCodigo.aPasos;
   TAZEL12_SALTAR();
 }
@@ -306,6 +306,15 @@ lAsignar:
   if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
   aVariables[q->a] = f;
   TAZEL12_VISITAR(q->b);
+lAsignarSigue:
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  aVariables[q->a] = f;
+  x = f;
+  j = q->b;
+  aGenes[j].bEjecutado = 1;
+  if (++iVisitas > iLimite) return kPenalizacion;
+  q = aCodigos[j].aPasos;
+  TAZEL12_SALTAR();
 lSiIgual:
   if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
   TAZEL12_VISITAR(aVariables[q->a] == f ? q->c : q->b);

@@ -588,7 +588,7 @@ TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
   }
   EXPECT_GT(iResultados, 10000);  // of 256000 runs
   // Every kind of step but the compile marker came up in the genes run.
-  for (int k = static_cast<int>(Paso::Falla); k <= static_cast<int>(Paso::SiNunca); ++k)
+  for (int k = static_cast<int>(Paso::Falla); k <= static_cast<int>(Paso::AsignarSigue); ++k)
     EXPECT_GT(aVistos[k], 0) << "step kind " << k;
 }
 
