@@ -4,6 +4,7 @@
 // one step that assigns or compares and moves on to the next gene.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "execution/Expresion.h"
@@ -72,6 +73,17 @@ struct PasoCodigo {
 // than one evaluation.
 constexpr int kMaxPasos = 47;
 
+// The final step of a conditional gene, by its comparator.
+inline constexpr auto kComparaciones = [] {
+  std::array<Paso, 256> a{};
+  a.fill(Paso::SiNunca);
+  a['='] = Paso::SiIgual;  // ORDER COMPARADOR
+  a['!'] = Paso::SiDistinto;
+  a['<'] = Paso::SiMenor;
+  a['>'] = Paso::SiMayor;
+  return a;
+}();
+
 struct Codigo {
   std::uint8_t iRanuraX = 1;  // slot of the variable that "x" stands for
   std::uint8_t iFin = 1;      // place of the final step
@@ -85,23 +97,13 @@ struct Codigo {
   void Cerrar(char cTipo, char cVariable, char cComparador, char cVarExpr, std::uint32_t iGen,
               std::uint32_t iSalto, std::uint32_t iNumGenes, char cVarSiguiente) {
     iRanuraX = Ranura(cVarExpr);
-    Paso eTipo = Paso::Asignar;
-    if (cTipo != 'S') {
-      switch (cComparador) {  // ORDER COMPARADOR
-        case '=': eTipo = Paso::SiIgual; break;
-        case '!': eTipo = Paso::SiDistinto; break;
-        case '<': eTipo = Paso::SiMenor; break;
-        case '>': eTipo = Paso::SiMayor; break;
-        default: eTipo = Paso::SiNunca; break;
-      }
-    }
-    const auto Siguiente = [iNumGenes](std::uint32_t g) {
-      return static_cast<std::uint8_t>(g >= 1 && g <= iNumGenes ? g : 0);
-    };
+    const std::uint8_t a = Ranura(cVariable);
+    const auto b = static_cast<std::uint8_t>(iGen < iNumGenes ? iGen + 1 : 0);
+    const auto c = static_cast<std::uint8_t>(iSalto - 1u < iNumGenes ? iSalto : 0);
+    Paso eTipo = cTipo == 'S' ? Paso::Asignar : kComparaciones[static_cast<unsigned char>(cComparador)];
     // The value then goes on in a register, not through the variable.
-    if (eTipo == Paso::Asignar && iGen < iNumGenes && Ranura(cVarSiguiente) == Ranura(cVariable))
-      eTipo = Paso::AsignarSigue;
-    aPasos[iFin] = PasoCodigo{eTipo, Ranura(cVariable), Siguiente(iGen + 1), Siguiente(iSalto), 0.0f};
+    if (eTipo == Paso::Asignar && b != 0 && Ranura(cVarSiguiente) == a) eTipo = Paso::AsignarSigue;
+    aPasos[iFin] = PasoCodigo{eTipo, a, b, c, 0.0f};
   }
   // "W", "X", "Y", "Z" are slots 0..3 of the run's variables.
   static std::uint8_t Ranura(char c) { return static_cast<std::uint8_t>((c - 'W') & 3); }
