@@ -6,18 +6,11 @@
 
 #include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
+#include "tests/Lcg.h"
 
 namespace {
 
-// An independent copy of the generator, so that expected draws never come
-// from the code under test.
-struct Lcg {
-  std::uint32_t s;
-  std::uint32_t Tirar() {
-    s = s * 214013u + 2531011u;
-    return (s >> 16) & 0x7FFFu;
-  }
-};
+using lcg::Lcg;
 
 std::time_t g_tRelojFijo = 0;
 std::time_t RelojFijo() { return g_tRelojFijo; }

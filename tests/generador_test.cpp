@@ -7,18 +7,11 @@
 
 #include "candidates/Azar.h"
 #include "candidates/GeneradorExpresion.h"
+#include "tests/Lcg.h"
 
 namespace {
 
-// An independent copy of the generator, so that expected draws never come
-// from the code under test.
-struct Lcg {
-  std::uint32_t s;
-  std::uint32_t Tirar() {
-    s = s * 214013u + 2531011u;
-    return (s >> 16) & 0x7FFFu;
-  }
-};
+using lcg::Lcg;
 
 // Every text of Generar ends within this many characters of sTemporal.
 constexpr std::size_t kLimpiados = 130;

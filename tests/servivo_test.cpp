@@ -12,22 +12,11 @@
 #include "candidates/GeneradorExpresion.h"
 #include "candidates/MejorSerVivo.h"
 #include "candidates/SerVivo.h"
+#include "tests/Lcg.h"
 
 namespace {
 
-// An independent copy of the generator, so that expected draws never come
-// from the code under test.
-struct Lcg {
-  std::uint32_t s;
-  std::uint32_t Tirar() {
-    s = s * 214013u + 2531011u;
-    return (s >> 16) & 0x7FFFu;
-  }
-  std::uint32_t Porcentaje() { return Tirar() % 100u + 1u; }
-  void Saltar(int iTiradas) {
-    for (int i = 0; i < iTiradas; ++i) Tirar();
-  }
-};
+using lcg::Lcg;
 
 // Seeds whose first draw leaves iResto modulo iModulo, which forces the kind
 // of a gene mutation. They are spread over the whole state: the later draws of
