@@ -14,6 +14,7 @@
 
 #include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
+#include "execution/Maquina.h"
 
 namespace {
 
@@ -25,7 +26,32 @@ constexpr std::uint32_t kSinLimite = 1000;
 const std::string kDiezMillones =
     "(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)";
 
-class Interprete : public testing::Test {
+bool MismoFloat(float a, float b) {
+  if (std::isnan(a) && std::isnan(b)) return true;
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// How runs go: through the interpreter alone, or through machine code made
+// anew at every run (genes without steps hand the run back).
+constexpr std::uint64_t kSoloInterprete = UINT64_MAX;
+constexpr std::uint64_t kMaquinaSiempre = 0;
+
+class UmbralMaquina {
+ public:
+  explicit UmbralMaquina(std::uint64_t iUmbral) : iAntes(Maquina::iUmbral) { Maquina::iUmbral = iUmbral; }
+  ~UmbralMaquina() { Maquina::iUmbral = iAntes; }
+  UmbralMaquina(const UmbralMaquina&) = delete;
+  UmbralMaquina& operator=(const UmbralMaquina&) = delete;
+
+ private:
+  std::uint64_t iAntes;
+};
+
+std::string NombreModo(const testing::TestParamInfo<std::uint64_t>& o) {
+  return o.param == kSoloInterprete ? "Interprete" : o.param == kMaquinaSiempre ? "Maquina" : "Umbral" + std::to_string(o.param);
+}
+
+class Interprete : public testing::TestWithParam<std::uint64_t> {
  protected:
   void SetUp() override {
     p = std::make_unique<SerVivo>();
@@ -58,9 +84,16 @@ class Interprete : public testing::Test {
     PonerGen(j, 'I', cVariable, cComparador, cVarExpr, sExpresion, iSalto);
   }
 
+  // Three runs: the first compiles each gene it reaches, the second makes its
+  // steps, the third may go through machine code. Each gives the same.
   float Correr(float fX) {
     p->Compilar();
-    return p->Ejecutar(fX);
+    const float f = p->Ejecutar(fX);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(MismoFloat(p->Ejecutar(fX), f)) << "run " << i + 2;
+    if (TAZEL12_MAQUINA && GetParam() == kMaquinaSiempre && p->iNumGenes > 0) {
+      EXPECT_NE(Maquina::Buscar(p->iSello), nullptr) << "no machine code";
+    }
+    return f;
   }
 
   std::string Marcas() const {
@@ -69,15 +102,13 @@ class Interprete : public testing::Test {
     return s;
   }
 
+  UmbralMaquina oModo{GetParam()};
   std::unique_ptr<SerVivo> p;
 };
 
-bool MismoFloat(float a, float b) {
-  if (std::isnan(a) && std::isnan(b)) return true;
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
+INSTANTIATE_TEST_SUITE_P(Modos, Interprete, testing::Values(kSoloInterprete, kMaquinaSiempre), NombreModo);
 
-TEST_F(Interprete, NoGenesReturnsZeroAndMarksNothing) {
+TEST_P(Interprete, NoGenesReturnsZeroAndMarksNothing) {
   Asignar(1, 'Y', 'X', "x+1");
   Asignar(2, 'Y', 'X', "x");
   p->iNumGenes = 0;
@@ -88,7 +119,7 @@ TEST_F(Interprete, NoGenesReturnsZeroAndMarksNothing) {
   EXPECT_EQ(p->aGenes[2].bEjecutado, 0);
 }
 
-TEST_F(Interprete, IdentityReturnsItsInput) {
+TEST_P(Interprete, IdentityReturnsItsInput) {
   Asignar(1, 'Y', 'X', "x");
   for (float fX : {2.5f, 0.0f, -3.25f, 9999998.0f, -9999998.0f}) {
     SCOPED_TRACE(fX);
@@ -97,7 +128,7 @@ TEST_F(Interprete, IdentityReturnsItsInput) {
   EXPECT_EQ(Marcas(), "1");
 }
 
-TEST_F(Interprete, DivisionByZeroGivesThePenaltyAtOnce) {
+TEST_P(Interprete, DivisionByZeroGivesThePenaltyAtOnce) {
   Asignar(1, 'Y', 'X', "5");
   Asignar(2, 'Y', 'X', "x/(x-2)");
   Asignar(3, 'W', 'X', "1");
@@ -109,7 +140,7 @@ TEST_F(Interprete, DivisionByZeroGivesThePenaltyAtOnce) {
 }
 
 // Each row is a program whose last gene computes the value under test.
-TEST_F(Interprete, ValuesMustLieStrictlyInsideThePenaltyBounds) {
+TEST_P(Interprete, ValuesMustLieStrictlyInsideThePenaltyBounds) {
   struct Caso {
     int iLinea;
     const char* sPrevio;  // "S W = ..." before the gene under test, or nullptr
@@ -150,7 +181,7 @@ TEST_F(Interprete, ValuesMustLieStrictlyInsideThePenaltyBounds) {
   }
 }
 
-TEST_F(Interprete, CycleLimit) {
+TEST_P(Interprete, CycleLimit) {
   // W counts up to 3 with a backward jump: 6 visits of genes 1 and 2, then
   // gene 3 makes the seventh.
   struct Caso {
@@ -178,7 +209,7 @@ TEST_F(Interprete, CycleLimit) {
   }
 }
 
-TEST_F(Interprete, NoCyclesAllowedFailsEveryRunAndMarksGeneOne) {
+TEST_P(Interprete, NoCyclesAllowedFailsEveryRunAndMarksGeneOne) {
   Asignar(1, 'Y', 'X', "x");
   Asignar(2, 'Y', 'X', "1");
   p->iNumCiclos = 0;
@@ -186,7 +217,7 @@ TEST_F(Interprete, NoCyclesAllowedFailsEveryRunAndMarksGeneOne) {
   EXPECT_EQ(Marcas(), "10");
 }
 
-TEST_F(Interprete, AGeneJumpingToItselfEndsAtTheLimit) {
+TEST_P(Interprete, AGeneJumpingToItselfEndsAtTheLimit) {
   Si(1, 'Y', '=', 'X', "0", 1);  // Y is 0, so it always jumps back
   Asignar(2, 'Y', 'X', "1");
   p->iNumCiclos = 1;
@@ -197,7 +228,7 @@ TEST_F(Interprete, AGeneJumpingToItselfEndsAtTheLimit) {
   EXPECT_EQ(Marcas(), "10");
 }
 
-TEST_F(Interprete, JumpsThatEndTheRun) {
+TEST_P(Interprete, JumpsThatEndTheRun) {
   struct Caso {
     int iLinea;
     std::uint32_t iSalto;
@@ -223,7 +254,7 @@ TEST_F(Interprete, JumpsThatEndTheRun) {
   }
 }
 
-TEST_F(Interprete, ForwardAndBackwardJumps) {
+TEST_P(Interprete, ForwardAndBackwardJumps) {
   // Y := X; a forward jump out once Y > 4, a backward one adding 2 to Y.
   Asignar(1, 'Y', 'X', "x");
   Si(2, 'Y', '>', 'X', "4", 5);
@@ -235,14 +266,14 @@ TEST_F(Interprete, ForwardAndBackwardJumps) {
   EXPECT_EQ(Marcas(), "11111");
 }
 
-TEST_F(Interprete, AConditionThatFailsGoesOnWithTheNextGene) {
+TEST_P(Interprete, AConditionThatFailsGoesOnWithTheNextGene) {
   Si(1, 'W', '>', 'X', "1", 0);  // W = 0 is not greater than 1
   Asignar(2, 'Y', 'X', "x+1");
   EXPECT_EQ(Correr(4.0f), 5.0f);
   EXPECT_EQ(Marcas(), "11");
 }
 
-TEST_F(Interprete, Comparators) {
+TEST_P(Interprete, Comparators) {
   struct Caso {
     int iLinea;
     const char* sIzquierda;  // value given to W
@@ -281,7 +312,7 @@ TEST_F(Interprete, Comparators) {
 }
 
 // The variable a gene reads, and the one it writes, are its own letters.
-TEST_F(Interprete, VariablesReadAndWrittenByTheirLetters) {
+TEST_P(Interprete, VariablesReadAndWrittenByTheirLetters) {
   struct Caso {
     int iLinea;
     char cVarExpr;
@@ -310,13 +341,13 @@ TEST_F(Interprete, VariablesReadAndWrittenByTheirLetters) {
   EXPECT_EQ(Correr(10.0f), 1.0f);
 }
 
-TEST_F(Interprete, AnAssignmentToXChangesWhatLaterGenesSee) {
+TEST_P(Interprete, AnAssignmentToXChangesWhatLaterGenesSee) {
   Asignar(1, 'X', 'X', "x*2");
   Asignar(2, 'Y', 'X', "x+1");
   EXPECT_EQ(Correr(3.0f), 7.0f);
 }
 
-TEST_F(Interprete, EveryRunStartsWithFreshVariables) {
+TEST_P(Interprete, EveryRunStartsWithFreshVariables) {
   Asignar(1, 'W', 'W', "x+1");
   Asignar(2, 'Z', 'Z', "x+2");
   Asignar(3, 'Y', 'Y', "x+3");
@@ -327,7 +358,7 @@ TEST_F(Interprete, EveryRunStartsWithFreshVariables) {
   EXPECT_EQ(p->Ejecutar(-8.0f), 4.0f);
 }
 
-TEST_F(Interprete, ExecutedFlagsPileUpOverTheRuns) {
+TEST_P(Interprete, ExecutedFlagsPileUpOverTheRuns) {
   Si(1, 'X', '>', 'X', "0", 3);
   Asignar(2, 'Y', 'X', "x");
   Si(3, 'X', '>', 'X', "5", 0);
@@ -352,7 +383,7 @@ TEST_F(Interprete, ExecutedFlagsPileUpOverTheRuns) {
   EXPECT_EQ(Marcas(), "1010");
 }
 
-TEST_F(Interprete, CompilarNormalisesTheGeneTexts) {
+TEST_P(Interprete, CompilarNormalisesTheGeneTexts) {
   Asignar(5, 'Y', 'X', " X + 1 ");  // beyond the program: left alone
   Asignar(1, 'W', 'X', " X * 2\t");
   Asignar(2, 'Y', 'W', "(X\xA0+ 1) * ( X-3 )");
@@ -367,7 +398,7 @@ TEST_F(Interprete, CompilarNormalisesTheGeneTexts) {
 
 // The search compiles before every evaluation, often with the same texts,
 // sometimes with one gene changed.
-TEST_F(Interprete, CompilarAgainFollowsTheChangedTexts) {
+TEST_P(Interprete, CompilarAgainFollowsTheChangedTexts) {
   Asignar(1, 'W', 'X', "x+1");
   Asignar(2, 'Y', 'W', "x/(x-2)");
   EXPECT_EQ(Correr(1.0f), kPenalizacion);  // W = 2
@@ -387,7 +418,7 @@ TEST_F(Interprete, CompilarAgainFollowsTheChangedTexts) {
   EXPECT_EQ(Correr(5.0f), 17.0f);  // W = 15, Y = 17
 }
 
-TEST_F(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
+TEST_P(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
   struct Caso {
     int iLinea;
     std::string sExpresion;
@@ -413,7 +444,7 @@ TEST_F(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
 
 // Compilar is due before the first run. A program run without it fails at
 // its first gene, whose expression was never compiled, and never loops.
-TEST_F(Interprete, ARunBeforeAnyCompileFailsAtTheFirstGene) {
+TEST_P(Interprete, ARunBeforeAnyCompileFailsAtTheFirstGene) {
   Asignar(1, 'W', 'X', "x*2");
   Asignar(2, 'Y', 'W', "x+1");
   EXPECT_EQ(p->Ejecutar(3.0f), kPenalizacion);
@@ -511,13 +542,23 @@ float EntradaAlAzar(std::mt19937& oAzar) {
 // Random programs, as the search makes them and with texts the search never
 // writes, run through the steps and through the reference: the same results
 // and the same executed flags, also after genes change between evaluations.
-TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
+class InterpreteReferencia : public testing::TestWithParam<std::uint64_t> {
+ protected:
+  UmbralMaquina oModo{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Modos, InterpreteReferencia,
+                         testing::Values(kSoloInterprete, kMaquinaSiempre, 16), NombreModo);
+
+TEST_P(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
   std::mt19937 oAzar(12345);
   auto p = std::make_unique<SerVivo>();
   RunDeReferencia oRef;
   int iDesacuerdos = 0;
   int iResultados = 0;  // runs that did not fail
   int aVistos[256] = {};  // steps of the genes that runs reached, by kind
+  int iCorridas = 0;
+  int iConMaquina = 0;  // runs through machine code
   for (int iPrograma = 0; iPrograma < 8000 && iDesacuerdos < 5; ++iPrograma) {
     const std::uint32_t iPosibX = oAzar() % 101;
     const std::uint32_t iPosibP = oAzar() % (101 - iPosibX);
@@ -563,8 +604,10 @@ TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
       for (int i = 0; i < 8; ++i) {
         const float fX = EntradaAlAzar(oAzar);
         const float fPasos = p->Ejecutar(fX);
+        iConMaquina += Maquina::Buscar(p->iSello) != nullptr;
         const float fRef = oRef.Ejecutar(*p, fX, aMarcas);
         bool bIgual = MismoFloat(fPasos, fRef);
+        ++iCorridas;
         iResultados += fRef != kPenalizacion;
         for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) {
           if (!aMarcas[j]) continue;
@@ -587,6 +630,13 @@ TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
     }
   }
   EXPECT_GT(iResultados, 10000);  // of 256000 runs
+  // Every run, or those of programs that made 16 visits since their compile.
+  if (TAZEL12_MAQUINA && GetParam() == kMaquinaSiempre) {
+    EXPECT_EQ(iConMaquina, iCorridas);
+  }
+  if (TAZEL12_MAQUINA && GetParam() == 16) {
+    EXPECT_GT(iConMaquina, iCorridas / 20);
+  }
   // Every kind of step but the compile marker came up in the genes run.
   for (int k = static_cast<int>(Paso::Falla); k <= static_cast<int>(Paso::AsignarSigue); ++k)
     EXPECT_GT(aVistos[k], 0) << "step kind " << k;
@@ -595,7 +645,7 @@ TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
 // One gene of every short shape over inputs of every size, subnormals and
 // values near a float's limits among them: the roundings the steps leave to
 // float arithmetic are those of the double sums of the definition.
-TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
+TEST_P(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
   const char* const kTextos[] = {
       "x", "x+7", "3+x", "x-9", "5-x", "x*3", "7*x", "x/3", "9/x", "x/7", "x+x", "x-x", "x*x",
       "x/x", "x+.", "x-y", "y-x", "x*(1/3)", "(2/3)-x", "x+(1/3)", "x*x+1", "x*x-3", "x/2+x",
