@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "candidates/Azar.h"
+#include "execution/Maquina.h"
 #include "run/Busqueda.h"
 
 namespace {
@@ -238,7 +239,9 @@ void BM_Ejecutar(benchmark::State& state) {
   const Programa& oPrograma = Programas()[static_cast<std::size_t>(state.range(0))];
   auto p = Cargar(oPrograma);
   const auto aX = Entradas();
-  for (float x : aX) p->Ejecutar(x);  // compile every reachable gene first
+  // Compile every reachable gene, make its steps, then the machine code.
+  for (int i = 0; i < 20; ++i)
+    for (float x : aX) p->Ejecutar(x);
   std::uint64_t iVisitas = 0;
   {
     // Count the visits of one pass over the samples with a cycle limit that
@@ -255,6 +258,7 @@ void BM_Ejecutar(benchmark::State& state) {
     for (float x : aX) benchmark::DoNotOptimize(p->Ejecutar(x));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * iVisitas));
   state.counters["visitas"] = static_cast<double>(iVisitas);
+  state.counters["maquina"] = Maquina::Buscar(p->iSello) != nullptr;
   state.SetLabel(oPrograma.sNombre);
 }
 BENCHMARK(BM_Ejecutar)->DenseRange(0, 2)->ArgName("programa");
@@ -281,8 +285,9 @@ void BM_Proporcion(benchmark::State& state) {
   auto p = Cargar(oPrograma);
   float (*pf)(float) = oPrograma.pfNativo;
   const auto aX = Entradas();
-  for (float x : aX) p->Ejecutar(x);  // compile every reachable gene first
-  for (float x : aX) p->Ejecutar(x);  // and make its steps
+  // Compile every reachable gene, make its steps, then the machine code.
+  for (int i = 0; i < 20; ++i)
+    for (float x : aX) p->Ejecutar(x);
   const auto Bloque = [&](auto&& fPasada) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 2000; ++i) fPasada();
@@ -302,6 +307,7 @@ void BM_Proporcion(benchmark::State& state) {
     }));
   }
   state.counters["veces"] = tInterprete / tNativo;
+  state.counters["maquina"] = Maquina::Buscar(p->iSello) != nullptr;  // 1: ran as machine code
   state.counters["ns_interprete"] = tInterprete * 1e9 / 2000;
   state.counters["ns_nativo"] = tNativo * 1e9 / 2000;
   state.SetLabel(oPrograma.sNombre);

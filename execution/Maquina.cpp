@@ -433,6 +433,7 @@ bool Generador::Final(const PasoCodigo& q, const Op& f, std::uint32_t j) {
   } else {
     // |f| < 9999999, on the bits: a NaN's and an infinity's are larger too.
     e.B(0x66);
+    if (f.r >= 8) e.B(0x44);
     e.B(0x0F);
     e.B(0x7E);
     e.B(static_cast<std::uint8_t>(0xC0 | (f.r & 7) << 3));  // movd eax, xmm f
