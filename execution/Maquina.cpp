@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "candidates/Gen.h"
+
 #if TAZEL12_MAQUINA
 #include <sys/mman.h>
 #include <unistd.h>
@@ -203,12 +205,13 @@ class Generador {
   std::uint32_t iNumGenes;
   std::size_t iPasoBandera;
   std::size_t iFin = 0, iPenal = 0, iSalir = 0;
-  std::size_t aInicio[256] = {};  // start of each gene's code
+  // Written as the code is made, each before it is read.
+  std::size_t aInicio[kMaxGenes + 1];  // start of each gene's code
   struct Salto {
     std::size_t iHueco;
     std::uint8_t iGen;
   };
-  Salto aSaltos[3 * 256 + 1] = {};
+  Salto aSaltos[3 * kMaxGenes + 1];
   std::size_t iNumSaltos = 0;
   int x = kVariables;  // the gene's input
 
@@ -481,7 +484,7 @@ bool Generador::Final(const PasoCodigo& q, const Op& f, std::uint32_t j) {
 }
 
 bool Generador::Generar() {
-  if (iNumGenes == 0 || iNumGenes > 255) return false;
+  if (iNumGenes == 0 || iNumGenes > kMaxGenes) return false;
   // Entry: the visits left, the variables, zero.
   e.B(0x4C);
   e.B(0x8B);
