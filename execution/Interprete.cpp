@@ -34,10 +34,11 @@ void SerVivo::Compilar() {
 float SerVivo::Ejecutar(float fX) {
   FuncionMaquina pfMaquina = Maquina::Buscar(iSello);
   // A program that keeps the interpreter busy gets machine code, made anew
-  // when genes without steps keep handing runs back.
+  // when genes that handed runs back have steps by now.
   if (iVisitasInterpretadas >= Maquina::iUmbral) {
     iVisitasInterpretadas = 0;
-    pfMaquina = Maquina::Generar(iSello, aCodigos, iNumGenes, sizeof(Gen));
+    if (pfMaquina == nullptr || Maquina::Pendiente())
+      pfMaquina = Maquina::Generar(iSello, aCodigos, iNumGenes, sizeof(Gen));
   }
   if (pfMaquina != nullptr) {
     SalidaMaquina oSalida;

@@ -8,6 +8,7 @@
 #include "candidates/Gen.h"
 
 #if TAZEL12_MAQUINA
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -36,40 +37,69 @@ constexpr std::size_t kTamConstantes = 16 * 1024;
 constexpr std::size_t kMaxBytesGen = 2048;
 
 // The code is written through one mapping and run through another of the same
-// memory, so that no page is ever writable and executable at once.
+// memory, so that no page is ever writable and executable at once. The
+// mappings are shared, so a child process must not inherit them: it would
+// write its code where its parent runs.
 struct Zona {
   std::uint8_t* pEscribir = nullptr;
   std::uint8_t* pEjecutar = nullptr;
   bool bProbada = false;
 
-  bool Lista() {
-    if (!bProbada) {
-      bProbada = true;
-      const int fd = memfd_create("tazel12", MFD_CLOEXEC);
-      if (fd < 0) return false;
-      if (ftruncate(fd, kTamZona) == 0) {
-        void* w = mmap(nullptr, kTamZona, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        void* x = mmap(nullptr, kTamZona, PROT_READ | PROT_EXEC, MAP_SHARED, fd, 0);
-        if (w != MAP_FAILED && x != MAP_FAILED) {
-          pEscribir = static_cast<std::uint8_t*>(w);
-          pEjecutar = static_cast<std::uint8_t*>(x);
-        } else {
-          if (w != MAP_FAILED) munmap(w, kTamZona);
-          if (x != MAP_FAILED) munmap(x, kTamZona);
-        }
-      }
-      close(fd);
-    }
-    return pEscribir != nullptr;
-  }
-  ~Zona() {
-    if (pEscribir == nullptr) return;
-    munmap(pEscribir, kTamZona);
-    munmap(pEjecutar, kTamZona);
+  bool Lista();
+  // No code from now on in this thread: it ends, or it is a child's copy.
+  void Olvidar() {
+    pEscribir = nullptr;
+    pEjecutar = nullptr;
+    bProbada = true;
   }
 };
 
+// Trivially destructible, so that it is still there, empty, for a run after
+// the thread's exit handlers have unmapped it.
 thread_local Zona tZona;
+
+// Unmaps the zone when its thread ends.
+struct Liberador {
+  ~Liberador() {
+    if (tZona.pEscribir == nullptr) return;
+    munmap(tZona.pEscribir, kTamZona);
+    munmap(tZona.pEjecutar, kTamZona);
+    tZona.Olvidar();
+    Maquina::Olvidar();
+  }
+};
+thread_local Liberador tLiberador;
+
+// The only thread of a child is a copy of the one that forked; the child maps
+// a zone of its own when it needs one.
+void EnElHijo() {
+  tZona = Zona{};
+  Maquina::Olvidar();
+}
+
+bool Zona::Lista() {
+  if (bProbada) return pEscribir != nullptr;
+  bProbada = true;
+  static const bool bAvisoHijo = pthread_atfork(nullptr, nullptr, EnElHijo) == 0;
+  if (!bAvisoHijo) return false;
+  const int fd = memfd_create("tazel12", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  if (ftruncate(fd, kTamZona) == 0) {
+    void* w = mmap(nullptr, kTamZona, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* x = mmap(nullptr, kTamZona, PROT_READ | PROT_EXEC, MAP_SHARED, fd, 0);
+    if (w != MAP_FAILED && x != MAP_FAILED && madvise(w, kTamZona, MADV_DONTFORK) == 0 &&
+        madvise(x, kTamZona, MADV_DONTFORK) == 0) {
+      pEscribir = static_cast<std::uint8_t*>(w);
+      pEjecutar = static_cast<std::uint8_t*>(x);
+      (void)&tLiberador;  // its destructor runs at the thread's end
+    } else {
+      if (w != MAP_FAILED) munmap(w, kTamZona);
+      if (x != MAP_FAILED) munmap(x, kTamZona);
+    }
+  }
+  close(fd);
+  return pEscribir != nullptr;
+}
 
 // Registers. The four variables live in xmm12..xmm15 for the whole run; rsi
 // counts down the visits left, r8 keeps the limit.
@@ -214,6 +244,11 @@ class Generador {
   Salto aSaltos[3 * kMaxGenes + 1];
   std::size_t iNumSaltos = 0;
   int x = kVariables;  // the gene's input
+
+ public:
+  bool bPendientes = false;  // genes that will have steps later
+
+ private:
 
   void Penalizar(std::uint8_t cc) { e.Enlazar(e.Jcc(cc), iPenal); }
   // Jumps to gene g, or to the end of the run for 0.
@@ -533,6 +568,7 @@ bool Generador::Generar() {
     const Codigo& c = aCodigos[j];
     const ::Paso e0 = c.aPasos[0].eTipo;
     if (e0 == ::Paso::Compilar || e0 == ::Paso::Traducir || e0 == ::Paso::Generico) {
+      bPendientes |= e0 != ::Paso::Generico;
       e.MovEax(j);
       e.Enlazar(e.Jmp(), iSalir);
       continue;
@@ -575,11 +611,12 @@ bool Generador::Generar() {
 
 FuncionMaquina Maquina::Generar(std::uint64_t iSello, const Codigo* aCodigos,
                                 std::uint32_t iNumGenes, std::size_t iPasoBandera) {
-  if (iSello == 0 || !tZona.Lista()) return nullptr;
+  if (iSello == 0 || iNumGenes == 0 || iNumGenes > kMaxGenes || !tZona.Lista()) return nullptr;
   iSelloActual = 0;
   Generador oGenerador(tZona.pEscribir, aCodigos, iNumGenes, iPasoBandera);
   if (!oGenerador.Generar()) return nullptr;
   iSelloActual = iSello;
+  bPendientesActual = oGenerador.bPendientes;
   pFuncionActual = reinterpret_cast<FuncionMaquina>(tZona.pEjecutar + kTamConstantes);
   return pFuncionActual;
 }

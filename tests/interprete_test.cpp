@@ -11,6 +11,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
@@ -681,6 +685,70 @@ TEST_P(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
       ADD_FAILURE() << "x = " << fX << ": steps " << fPasos << ", reference " << fRef;
     }
   }
+}
+
+// "Y = sExpresion of X", run until it has its machine code.
+std::unique_ptr<SerVivo> ConMaquina(const char* sExpresion) {
+  auto p = std::make_unique<SerVivo>();
+  Gen& g = p->aGenes[1];
+  g = Gen{};
+  g.cTipo = 'S';
+  g.cVariable = 'Y';
+  g.cComparador = '=';
+  g.cVarExpr = 'X';
+  std::strcpy(g.sExpresion, sExpresion);
+  p->iNumGenes = 1;
+  p->iNumCiclos = 10;
+  p->Compilar();
+  for (int i = 0; i < 3; ++i) p->Ejecutar(1.0f);
+  return p;
+}
+
+// The code zone is shared between its two mappings, not with a child: a child
+// that makes code of its own leaves its parent's alone.
+TEST(Maquina, AForkedChildMakesItsOwnCode) {
+  if (!TAZEL12_MAQUINA) GTEST_SKIP() << "no machine code on this machine";
+  UmbralMaquina oModo(kMaquinaSiempre);
+  auto pPadre = ConMaquina("x*2+1");
+  ASSERT_NE(Maquina::Buscar(pPadre->iSello), nullptr);
+  const pid_t iHijo = fork();
+  ASSERT_GE(iHijo, 0);
+  if (iHijo == 0) {
+    auto pHijo = ConMaquina("x*9");
+    _exit(Maquina::Buscar(pHijo->iSello) != nullptr && pHijo->Ejecutar(3.0f) == 27.0f ? 0 : 1);
+  }
+  int iEstado = 0;
+  ASSERT_EQ(waitpid(iHijo, &iEstado, 0), iHijo);
+  EXPECT_TRUE(WIFEXITED(iEstado) && WEXITSTATUS(iEstado) == 0) << "the child's own code";
+  EXPECT_NE(Maquina::Buscar(pPadre->iSello), nullptr);
+  EXPECT_EQ(pPadre->Ejecutar(3.0f), 7.0f);
+}
+
+// A run from a thread-local object's destructor that comes after the one that
+// unmaps the thread's code: the interpreter takes the run.
+float g_fAlFinal = 0.0f;
+struct CorridaAlFinal {
+  SerVivo* p = nullptr;
+  ~CorridaAlFinal() {
+    if (p != nullptr) g_fAlFinal = p->Ejecutar(3.0f);
+  }
+};
+thread_local CorridaAlFinal t_oAlFinal;
+
+TEST(Maquina, ARunAfterItsThreadsCodeIsGoneIsInterpreted) {
+  if (!TAZEL12_MAQUINA) GTEST_SKIP() << "no machine code on this machine";
+  UmbralMaquina oModo(kMaquinaSiempre);
+  std::unique_ptr<SerVivo> p;
+  bool bConMaquina = false;
+  std::thread oHilo([&] {
+    t_oAlFinal.p = nullptr;  // made before the code zone, so destroyed after it
+    p = ConMaquina("x*2+1");
+    bConMaquina = Maquina::Buscar(p->iSello) != nullptr;
+    t_oAlFinal.p = p.get();
+  });
+  oHilo.join();
+  EXPECT_TRUE(bConMaquina);
+  EXPECT_EQ(g_fAlFinal, 7.0f);
 }
 
 }  // namespace
