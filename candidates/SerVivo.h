@@ -31,6 +31,8 @@ struct SerVivo {
   // program's. A copy keeps it, and runs the same.
   std::uint64_t iSello = 0;
   std::uint64_t iVisitasInterpretadas = 0;  // since the mark, or the last machine code
+  std::uint32_t iTraducciones = 0;          // genes given steps since the mark
+  std::uint32_t iTraduccionesEnMaquina = 0; // of those, when the machine code was made
 
   static void Sembrar();    // seed from the clock
   static void Resembrar();  // seed with the source's own next draw

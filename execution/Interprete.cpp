@@ -29,16 +29,20 @@ void SerVivo::Compilar() {
   }
   iSello = Maquina::NuevoSello();
   iVisitasInterpretadas = 0;
+  iTraducciones = 0;
+  iTraduccionesEnMaquina = 0;
 }
 
 float SerVivo::Ejecutar(float fX) {
   FuncionMaquina pfMaquina = Maquina::Buscar(iSello);
   // A program that keeps the interpreter busy gets machine code, made anew
-  // when genes that handed runs back have steps by now.
+  // when genes that handed runs back have got their steps since.
   if (iVisitasInterpretadas >= Maquina::iUmbral) {
     iVisitasInterpretadas = 0;
-    if (pfMaquina == nullptr || Maquina::Pendiente())
+    if (pfMaquina == nullptr || iTraducciones != iTraduccionesEnMaquina) {
       pfMaquina = Maquina::Generar(iSello, aCodigos, iNumGenes, sizeof(Gen));
+      iTraduccionesEnMaquina = iTraducciones;
+    }
   }
   if (pfMaquina != nullptr) {
     SalidaMaquina oSalida;
@@ -118,6 +122,7 @@ lTraducir : {
   Gen& oGen = aGenes[j];
   Codigo& oCodigo = aCodigos[j];
   oCodigo.Traducir(aExpresiones[j]);
+  ++iTraducciones;
   oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
                  iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
   q = oCodigo.aPasos;

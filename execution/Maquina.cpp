@@ -77,11 +77,17 @@ void EnElHijo() {
   Maquina::Olvidar();
 }
 
+bool g_bAvisoHijo = false;
+void Avisar() { g_bAvisoHijo = pthread_atfork(nullptr, nullptr, EnElHijo) == 0; }
+
 bool Zona::Lista() {
   if (bProbada) return pEscribir != nullptr;
   bProbada = true;
-  static const bool bAvisoHijo = pthread_atfork(nullptr, nullptr, EnElHijo) == 0;
-  if (!bAvisoHijo) return false;
+  // pthread_once, unlike a local static, leaves no lock held in a child
+  // forked by another thread meanwhile.
+  static pthread_once_t oUnaVez = PTHREAD_ONCE_INIT;
+  pthread_once(&oUnaVez, Avisar);
+  if (!g_bAvisoHijo) return false;
   const int fd = memfd_create("tazel12", MFD_CLOEXEC);
   if (fd < 0) return false;
   if (ftruncate(fd, kTamZona) == 0) {
@@ -244,11 +250,6 @@ class Generador {
   Salto aSaltos[3 * kMaxGenes + 1];
   std::size_t iNumSaltos = 0;
   int x = kVariables;  // the gene's input
-
- public:
-  bool bPendientes = false;  // genes that will have steps later
-
- private:
 
   void Penalizar(std::uint8_t cc) { e.Enlazar(e.Jcc(cc), iPenal); }
   // Jumps to gene g, or to the end of the run for 0.
@@ -568,7 +569,6 @@ bool Generador::Generar() {
     const Codigo& c = aCodigos[j];
     const ::Paso e0 = c.aPasos[0].eTipo;
     if (e0 == ::Paso::Compilar || e0 == ::Paso::Traducir || e0 == ::Paso::Generico) {
-      bPendientes |= e0 != ::Paso::Generico;
       e.MovEax(j);
       e.Enlazar(e.Jmp(), iSalir);
       continue;
@@ -616,7 +616,6 @@ FuncionMaquina Maquina::Generar(std::uint64_t iSello, const Codigo* aCodigos,
   Generador oGenerador(tZona.pEscribir, aCodigos, iNumGenes, iPasoBandera);
   if (!oGenerador.Generar()) return nullptr;
   iSelloActual = iSello;
-  bPendientesActual = oGenerador.bPendientes;
   pFuncionActual = reinterpret_cast<FuncionMaquina>(tZona.pEjecutar + kTamConstantes);
   return pFuncionActual;
 }

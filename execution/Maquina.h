@@ -45,10 +45,6 @@ struct Maquina {
   // hold code, or the program does not fit.
   static FuncionMaquina Generar(std::uint64_t iSello, const Codigo* aCodigos,
                                 std::uint32_t iNumGenes, std::size_t iPasoBandera);
-  // Whether code made anew would do more: some genes of the thread's code
-  // hand runs back only until they have steps. Genes too long for steps
-  // always hand them back.
-  static bool Pendiente() { return bPendientesActual; }
   // This thread runs no code any more.
   static void Olvidar() {
     iSelloActual = 0;
@@ -59,5 +55,4 @@ struct Maquina {
   // Each thread has its own code, of one program at a time.
   static inline thread_local std::uint64_t iSelloActual = 0;
   static inline thread_local FuncionMaquina pFuncionActual = nullptr;
-  static inline thread_local bool bPendientesActual = false;
 };

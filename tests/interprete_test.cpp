@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <iterator>
 #include <memory>
@@ -724,8 +725,17 @@ TEST(Maquina, AForkedChildMakesItsOwnCode) {
   EXPECT_EQ(pPadre->Ejecutar(3.0f), 7.0f);
 }
 
-// A run from a thread-local object's destructor that comes after the one that
-// unmaps the thread's code: the interpreter takes the run.
+// Mappings of code zones in this process: two for each zone.
+int MapeosDeCodigo() {
+  std::ifstream oMapas("/proc/self/maps");
+  int n = 0;
+  for (std::string s; std::getline(oMapas, s);) n += s.find("memfd:tazel12") != std::string::npos;
+  return n;
+}
+
+// A thread's zone goes with the thread. A run from a thread-local object's
+// destructor that comes after the one that unmaps it: the interpreter takes
+// the run.
 float g_fAlFinal = 0.0f;
 struct CorridaAlFinal {
   SerVivo* p = nullptr;
@@ -740,14 +750,19 @@ TEST(Maquina, ARunAfterItsThreadsCodeIsGoneIsInterpreted) {
   UmbralMaquina oModo(kMaquinaSiempre);
   std::unique_ptr<SerVivo> p;
   bool bConMaquina = false;
+  const int iMapeos = MapeosDeCodigo();
+  int iMapeosEnElHilo = 0;
   std::thread oHilo([&] {
     t_oAlFinal.p = nullptr;  // made before the code zone, so destroyed after it
     p = ConMaquina("x*2+1");
     bConMaquina = Maquina::Buscar(p->iSello) != nullptr;
+    iMapeosEnElHilo = MapeosDeCodigo();
     t_oAlFinal.p = p.get();
   });
   oHilo.join();
   EXPECT_TRUE(bConMaquina);
+  EXPECT_EQ(iMapeosEnElHilo, iMapeos + 2);
+  EXPECT_EQ(MapeosDeCodigo(), iMapeos);
   EXPECT_EQ(g_fAlFinal, 7.0f);
 }
 
