@@ -89,15 +89,15 @@ float SerVivo::Interpretar(const float* aInicio, std::uint32_t iGen, std::uint64
     TAZEL12_SALTAR();    \
   } while (0)
   // Visits gene g; 0 ends the run with Y.
-#define TAZEL12_VISITAR(g)                               \
-  do {                                                   \
-    j = (g);                                             \
-    if (j == 0) TAZEL12_DEVOLVER(aVariables[2]);                    \
+#define TAZEL12_VISITAR(g)                                                     \
+  do {                                                                         \
+    j = (g);                                                                   \
+    if (j == 0) TAZEL12_DEVOLVER(aVariables[2]);                               \
     aGenes[j].bEjecutado = 1; /* also the gene whose visit breaks the limit */ \
-    if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);      \
-    x = aVariables[aCodigos[j].iRanuraX];                \
-    q = aCodigos[j].aPasos;                              \
-    TAZEL12_SALTAR();                                    \
+    if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);                 \
+    x = aVariables[aCodigos[j].iRanuraX];                                      \
+    q = aCodigos[j].aPasos;                                                    \
+    TAZEL12_SALTAR();                                                          \
   } while (0)
   // Every failure of a run is this one value: a division by zero, a value out
   // of range, not a number. |f| < 9999999 is false for a NaN as well.
