@@ -231,8 +231,9 @@ int Busqueda::Correr() {
   return iEstado;
 }
 
-int Tazel12() {
+int Tazel12(const Opciones& oOpciones) {
   // Allocated once, before the search; nothing in the loop allocates.
   auto pBusqueda = std::make_unique<Busqueda>();
+  pBusqueda->oOpciones = oOpciones;
   return pBusqueda->Correr();
 }

@@ -5,6 +5,7 @@
 
 #include "candidates/MejorSerVivo.h"
 #include "candidates/SerVivo.h"
+#include "run/Opciones.h"
 #include "run/Parametros.h"
 #include "run/Progreso.h"
 #include "run/Serie.h"
@@ -34,6 +35,7 @@ struct Busqueda {
   float fAprox;               // fitness of the current candidate
   float fMejorAprox;          // fitness of the saved best
 
+  Opciones oOpciones;         // from the command line
   int iSalida;                // exit status once the run has ended
   Progreso oProgreso;         // the status line on a terminal; no part of the results
 
@@ -56,4 +58,4 @@ bool ValidarAjustes(const Parametros& oParametros);
 
 // Runs a whole search in the working directory with a record of static
 // storage; the program's main.
-int Tazel12();
+int Tazel12(const Opciones& oOpciones = {});
