@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint32_t kLongSimple = 9;          // length limit of the single expressions
 constexpr std::uint32_t kGenesIniciales = 65;
-constexpr float kSinMejor = 999999.0f;
 constexpr std::uint32_t kPasadasResiembra = 4000;  // the source reseeds itself on the next pass
 
 
@@ -120,10 +119,7 @@ void Busqueda::Evaluar() {
   oSerVivo.Compilar();
   float f = 0.0f;
   for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
-    const float r = oSerVivo.Ejecutar(oEntrada.aValores[i]);
-    // Difference and sum in double; the sum is a float again after every sample.
-    f = static_cast<float>(static_cast<double>(f) +
-                           std::fabs(static_cast<double>(r) - static_cast<double>(oSalidas.aValores[i])));
+    f = SumarAproximacion(f, oSerVivo.Ejecutar(oEntrada.aValores[i]), oSalidas.aValores[i]);
     // The sum never decreases (each term is at least 0, and rounding keeps
     // the order), and once not a number it stays so: a candidate that is not
     // below the best now never will be. Its flags and its exact sum are never
