@@ -8,7 +8,7 @@
 
 // The search's best fitness before its first improvement: a program must
 // do better to be logged.
-constexpr float kSinMejor = 999999.0f;
+constexpr float kSinMejorAprox = 999999.0f;
 
 struct MejorSerVivo {
   Gen aGenes[kRanuras];      // with the executed flags of the evaluation that made it best

@@ -116,7 +116,7 @@ std::size_t Progreso::Componer(char* sLinea, std::size_t iTam, std::uint32_t iFa
   else
     std::snprintf(sDe, sizeof sDe, " de %u", iLongitud);
   char sMejor[32];
-  if (fMejorAprox < kSinMejor)
+  if (fMejorAprox < kSinMejorAprox)
     std::snprintf(sMejor, sizeof sMejor, "%f", static_cast<double>(fMejorAprox));
   else
     std::snprintf(sMejor, sizeof sMejor, "-");
