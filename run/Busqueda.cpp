@@ -234,7 +234,7 @@ bool Busqueda::Pasada() {
       iSalida = kSalidaResultados;
       return false;
     }
-    if (oParada.Alcanzada(fMejorAprox)) return Termino();
+    if (oParada.Mejora(fMejorAprox)) return Termino();
   }
   return true;
 }
