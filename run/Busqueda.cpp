@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::uint32_t kLongSimple = 9;          // length limit of the single expressions
 constexpr std::uint32_t kGenesIniciales = 65;
-constexpr float kSinMejor = 999999.0f;
 constexpr std::uint32_t kPasadasResiembra = 4000;  // the source reseeds itself on the next pass
 
 
@@ -167,6 +166,11 @@ void Busqueda::Evaluar() {
 }
 
 int Busqueda::Iniciar() {
+  const int iEstado = Preparar();
+  return iEstado ? iEstado : Arrancar();
+}
+
+int Busqueda::Preparar() {
   Parametros& p = oParametros;
   p = Parametros{};
   // Warnings go out as they are found, all before the header; with
@@ -194,7 +198,21 @@ int Busqueda::Iniciar() {
                       kArchivoAjustes);
     return kSalidaAjustes;
   }
-  if (!p.EscribirEncabezado()) return kSalidaResultados;
+  return 0;
+}
+
+int Busqueda::Arrancar() {
+  const Parametros& p = oParametros;
+  // A run with a seed of its own says which, so that it can be repeated; in
+  // the same write as the header, before the first dated banner.
+  char sSemilla[32] = "";
+  if (oOpciones.bSemilla) {
+    reloj::FijarSemilla(oOpciones.iSemilla);
+    std::snprintf(sSemilla, sizeof sSemilla, "Semilla: %u\n", oOpciones.iSemilla);
+  } else {
+    reloj::QuitarSemilla();
+  }
+  if (!p.EscribirEncabezado(sSemilla)) return kSalidaResultados;
 
   SerVivo::Sembrar();
   oSerVivo.oGenerador.CrearTabla(p.iPosibN, p.iPosibX, p.iPosibP);
@@ -218,13 +236,20 @@ int Busqueda::Iniciar() {
   iResiembra = 0;
   iFase = 1;
   iActivos = 0;
-  fMejorAprox = kSinMejor;
+  fMejorAprox = kSinMejorAprox;
   iSalida = 0;
+  oParada.Empezar(oOpciones);
   return 0;
+}
+
+bool Busqueda::Termino() {
+  iSalida = oParametros.Registrar(1, kTermino, 0, 0) ? kSalidaTermino : kSalidaResultados;
+  return false;
 }
 
 bool Busqueda::Pasada() {
   const Parametros& p = oParametros;
+  if (oParada.Pasada(fMejorAprox)) return Termino();
   ++iIntento;
   if (++iResiembra > kPasadasResiembra) {
     SerVivo::Resembrar();
@@ -234,10 +259,7 @@ bool Busqueda::Pasada() {
                                        p.iMutaTodoGen, p.iMutaParcGen};
   if (iIntento > aLongitudes[iFase]) {
     // A third phase that found nothing better than the single expression ends the run.
-    if (iFase == 5 || (iFase == 3 && oMejor.iNumGenes == 1)) {
-      iSalida = p.Registrar(1, kTermino, 0, 0) ? kSalidaTermino : kSalidaResultados;
-      return false;
-    }
+    if (iFase == 5 || (iFase == 3 && oMejor.iNumGenes == 1)) return Termino();
     ++iFase;
     iIntento = 0;
     if (!p.Registrar(1, kBanderas[iFase], 0, 0)) {
@@ -259,19 +281,26 @@ bool Busqueda::Pasada() {
       iSalida = kSalidaResultados;
       return false;
     }
+    if (oParada.Alcanzada(fMejorAprox)) return Termino();
   }
   return true;
 }
 
 int Busqueda::Correr() {
+  const int iEstado = Preparar();
+  return iEstado ? iEstado : CorrerPreparada();
+}
+
+int Busqueda::CorrerPreparada() {
   oProgreso.Empezar();
-  int iEstado = Iniciar();
+  int iEstado = Arrancar();
   if (iEstado == 0) {
     while (Pasada()) {
     }
     iEstado = iSalida;
   }
   oProgreso.Terminar();
+  reloj::QuitarSemilla();
   return iEstado;
 }
 

@@ -86,8 +86,8 @@ struct Parametros {
 
   // Both append one whole entry to the results file with a single write.
   // false (after a message on standard error) when the file cannot be opened
-  // or written.
-  bool EscribirEncabezado() const;
+  // or written. sNota, when not empty, follows the header in the same write.
+  bool EscribirEncabezado(const char* sNota = "") const;
   bool Registrar(std::int32_t iTipo, const char* sTexto, std::int32_t iIntento,
                  float fAprox) const;
 };

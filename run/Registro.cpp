@@ -118,7 +118,7 @@ void TextoFecha(std::int64_t iSegundos, char (&sFecha)[64]) {
                 oTm.tm_year + 1900);
 }
 
-bool Parametros::EscribirEncabezado() const {
+bool Parametros::EscribirEncabezado(const char* sNota) const {
   char sTexto[4096];
   const int n = std::snprintf(
       sTexto, sizeof sTexto,
@@ -148,8 +148,8 @@ bool Parametros::EscribirEncabezado() const {
       D(iPosZ), D(iGeneraSimple), D(iMutaSimple), D(iGeneraAzar), D(iMutaTodoGen),
       D(iMutaParcGen), D(iNumInstMin), D(iNumInstMax), D(iNumCiclos));
   // Both series are at most 199 characters, so the header always fits.
-  const iovec aPartes[] = {Parte(sTexto, static_cast<std::size_t>(n))};
-  return Anexar(sArchResult, aPartes, 1);
+  const iovec aPartes[] = {Parte(sTexto, static_cast<std::size_t>(n)), Parte(sNota)};
+  return Anexar(sArchResult, aPartes, sNota[0] ? 2 : 1);
 }
 
 bool Parametros::Registrar(std::int32_t iTipo, const char* sTexto, std::int32_t iIntento,

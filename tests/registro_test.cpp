@@ -19,6 +19,7 @@
 
 #include "candidates/Azar.h"
 #include "run/Parametros.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
@@ -392,6 +393,8 @@ TEST_F(RegistroTest, EntriesOfTwoProcessesNeverInterleave) {
   constexpr int kEntradas = 200;
   const Parametros p = Ejemplo();
   const std::string aListados[2] = {std::string(3999, 'a') + "\n", std::string(3999, 'b') + "\n"};
+  if (ayuda::LimiteDeArchivo() < 2 * kEntradas * (aListados[0].size() + 64))
+    GTEST_SKIP() << "the file-size limit is below what the two processes write";
   pid_t aHijos[2];
   for (int h = 0; h < 2; ++h) {
     aHijos[h] = fork();

@@ -31,6 +31,7 @@
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
 #include "run/Parametros.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
@@ -101,21 +102,24 @@ void EscribirAjustes(const fs::path& oCarpeta, const Cambios& oCambios = {}) {
 // The program in a folder of its own, with standard output and standard
 // error kept in files of that folder.
 // bComoUsuario: permissions must hold, so when the tests run as root the
-// program runs as nobody.
-pid_t Lanzar(const fs::path& oCarpeta, bool bComoUsuario = false,
-             const std::string& sBinario = TAZEL12_BINARIO) {
+// program runs as nobody. It is opened before the change of user, so that
+// nobody need not reach the build folder.
+pid_t Lanzar(const fs::path& oCarpeta, bool bComoUsuario = false) {
   const std::string sCarpeta = oCarpeta.string();
   const pid_t iHijo = fork();
   if (iHijo != 0) return iHijo;
   const int iSalida = ::open((sCarpeta + "/salida.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int iError = ::open((sCarpeta + "/errores.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (::chdir(sCarpeta.c_str()) != 0 || iSalida < 0 || iError < 0 || ::dup2(iSalida, 1) < 0 ||
-      ::dup2(iError, 2) < 0)
+  const int iBinario = ::open(TAZEL12_BINARIO, O_RDONLY | O_CLOEXEC);
+  if (::chdir(sCarpeta.c_str()) != 0 || iSalida < 0 || iError < 0 || iBinario < 0 ||
+      ::dup2(iSalida, 1) < 0 || ::dup2(iError, 2) < 0)
     _exit(120);
   if (bComoUsuario && ::geteuid() == 0 &&
       (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
     _exit(122);
-  ::execl(sBinario.c_str(), sBinario.c_str(), static_cast<char*>(nullptr));
+  char sNombre[] = "tazel12";
+  char* const aArgumentos[] = {sNombre, nullptr};
+  ::fexecve(iBinario, aArgumentos, environ);
   _exit(121);
 }
 
@@ -196,16 +200,12 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
     if (bSoloLectura) {
       fs::create_directory(oAqui / "solo_lectura");
       fs::permissions(oAqui / "solo_lectura", fs::perms(0555));
-      // The run, as nobody, must reach its folder and its program, wherever
-      // the build folder is.
+      // The run, as nobody, must reach its folder.
       fs::permissions(oCarpeta, fs::perms(0755));
       fs::permissions(oAqui, fs::perms(0777));
-      fs::copy_file(TAZEL12_BINARIO, oCarpeta / "tazel12", fs::copy_options::overwrite_existing);
-      fs::permissions(oCarpeta / "tazel12", fs::perms(0755));
     }
 
-    const int iSalida =
-        Esperar(bSoloLectura ? Lanzar(oAqui, true, (oCarpeta / "tazel12").string()) : Lanzar(oAqui));
+    const int iSalida = Esperar(Lanzar(oAqui, bSoloLectura));
     const std::string sError = LeerArchivo(oAqui / "errores.txt");
     EXPECT_EQ(LeerArchivo(oAqui / "salida.txt"), "");
     // The reason in Spanish, as the program's terminal (the same locale) gets it.
@@ -268,6 +268,9 @@ TEST_F(RobustezTest, ResultsFileThatFailsDuringTheRunEndsItWithStatus3) {
 // and the kernel may end a write that spans pages early when it comes, so
 // then the last entry of the run may be cut, but only at a page boundary.
 TEST_F(RobustezTest, RunsKilledAtAnyMomentLeaveOnlyWholeEntries) {
+  // The 300 runs append some 400 KiB to one file.
+  if (ayuda::LimiteDeArchivo() < std::uintmax_t{4} << 20)
+    GTEST_SKIP() << "the file-size limit is below what the runs append";
   EscribirAjustes(oCarpeta, kSinFin);
   const fs::path oResultados = oCarpeta / "resultados.txt";
   const auto Tam = [&] {
@@ -406,8 +409,13 @@ TEST_F(RobustezTest, HostileSettingsFilesStayInsideTheirFields) {
       {__LINE__, "iGeneraSimple=-99999999999999999999;\niPosW=4294967297;\n", Lectura::kCorrecta,
        1, 0, ""},
   };
+  int iSinSitio = 0;  // cases whose file is beyond the file-size limit
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
+    if (c.sArchivo.size() > ayuda::LimiteDeArchivo()) {
+      ++iSinSitio;
+      continue;
+    }
     const fs::path oArchivo = oCarpeta / kArchivoAjustes;
     EscribirArchivo(oArchivo, c.sArchivo);
     auto p = std::make_unique<Parametros>();
@@ -425,6 +433,7 @@ TEST_F(RobustezTest, HostileSettingsFilesStayInsideTheirFields) {
     EXPECT_EQ(p->iGeneraSimple, c.iGeneraSimple);
     EXPECT_STREQ(p->sArchResult, c.sArchResult);
   }
+  if (iSinSitio > 0) GTEST_SKIP() << iSinSitio << " cases need larger files than the file-size limit allows";
 }
 
 // A gene that jumps to itself under the largest cycle limit still ends: the
