@@ -8,8 +8,6 @@ Paso Con(Paso eFamilia, Fuente eFuente) {
   return static_cast<Paso>(static_cast<int>(eFamilia) + static_cast<int>(eFuente));
 }
 
-bool DivisorNulo(float v) { return v == 0.0f || v != v; }
-
 // Folds a step into the one before it when a single step does both.
 bool Fundir(PasoCodigo& u, Paso eTipo, std::uint8_t a, float fValor) {
   // The operand kind of ePaso within a family that starts with its X step, or -1.
