@@ -93,10 +93,13 @@ std::string AjustesDeFase(int iFase, bool bEjemplo) {
 
 // Instructions of one attempt, counted by callgrind in a child process that
 // runs kIntentosContados attempts of the phase with instrumentation on for
-// them alone: steady where times are not. -1 when valgrind is not there.
+// them alone: steady where times are not. -1 when valgrind is not there, or
+// TAZEL12_SIN_CALLGRIND is set.
 constexpr int kIntentosContados = 2000;
 double InstruccionesPorIntento(int iFase, bool bEjemplo) {
 #ifdef TAZEL12_CALLGRIND
+  // Profiles of the benchmark need it without the child.
+  if (std::getenv("TAZEL12_SIN_CALLGRIND")) return -1;
   char sPlantilla[] = "/tmp/tazel12-callgrind-XXXXXX";
   if (!mkdtemp(sPlantilla)) return -1;
   const std::string sSalida = std::string(sPlantilla) + "/cuenta.out";
@@ -188,6 +191,23 @@ std::vector<std::string> TextosAleatorios(std::uint32_t iLong, int n) {
   }
   return v;
 }
+
+// One random expression text, as the generation of genes writes them (the
+// reference settings' table; length limit L).
+void BM_Generar(benchmark::State& state) {
+  const auto iLong = static_cast<std::uint32_t>(state.range(0));
+  auto p = std::make_unique<GeneradorExpresion>();
+  p->CrearTabla(40, 40, 20);
+  azar::Sembrar(12345);
+  std::size_t iCaracteres = 0;
+  for (auto _ : state) {
+    p->Generar(iLong, 40, 20, 40);
+    iCaracteres += std::strlen(p->sTemporal);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(iCaracteres));  // characters, as "bytes"
+}
+BENCHMARK(BM_Generar)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
 
 void BM_Preparar(benchmark::State& state) {
   const auto aTextos = TextosAleatorios(static_cast<std::uint32_t>(state.range(0)), 1024);
