@@ -209,6 +209,20 @@ void BM_Generar(benchmark::State& state) {
 }
 BENCHMARK(BM_Generar)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
 
+// A random program of n genes on the reference settings, as phase 3 makes one.
+void BM_GenerarPrograma(benchmark::State& state) {
+  const auto n = static_cast<std::uint32_t>(state.range(0));
+  auto p = std::make_unique<SerVivo>();
+  p->oGenerador.CrearTabla(40, 40, 20);
+  azar::Sembrar(12345);
+  for (auto _ : state) {
+    p->GenerarPrograma(0, n, 30, 70, 25, 25, 25, 25, 25, 25, 25, 25, 9, 40, 20, 40);
+    benchmark::DoNotOptimize(p->aGenes[n].iSalto);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));  // genes
+}
+BENCHMARK(BM_GenerarPrograma)->Arg(11)->ArgName("genes");
+
 void BM_Preparar(benchmark::State& state) {
   const auto aTextos = TextosAleatorios(static_cast<std::uint32_t>(state.range(0)), 1024);
   std::size_t iCaracteres = 0;
