@@ -9,8 +9,7 @@
 #include "candidates/GeneradorExpresion.h"
 #include "execution/Codigo.h"
 #include "execution/Expresion.h"
-
-constexpr float kPenalizacion = 9999999.0f;  // result of every failed run
+#include "execution/Programa.h"
 
 // Longest listing: the head, 66 conditional genes with two-digit numbers and
 // 129-character expressions ("66: if( W = " E " ) goto 66;\n"), the tail, NUL.
@@ -27,12 +26,6 @@ struct SerVivo {
   // expression was last compiled is compiled at its first visit, so genes no
   // run reaches cost nothing.
   Codigo aCodigos[kRanuras];
-  // New at every Compilar, 0 before the first: which machine code is this
-  // program's. A copy keeps it, and runs the same.
-  std::uint64_t iSello = 0;
-  std::uint64_t iVisitasInterpretadas = 0;  // since the mark, or the last machine code
-  std::uint32_t iTraducciones = 0;          // genes given steps since the mark
-  std::uint32_t iTraduccionesEnMaquina = 0; // of those, when the machine code was made
 
   static void Sembrar();    // seed from the clock
   static void Resembrar();  // seed with the source's own next draw
@@ -59,8 +52,6 @@ struct SerVivo {
   // changed one to be compiled when a run first reaches it.
   void Compilar();
   float Ejecutar(float fX);
-  // The run from gene iGen on, with these variables and visits so far.
-  float Interpretar(const float* aInicio, std::uint32_t iGen, std::uint64_t iVisitasPrevias);
 
   // Writes the C-like listing into sListado, never more than iTam bytes.
   void Listar(char* sListado, std::size_t iTam = kTamListado) const;

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "fuzz/LecturaRegistro.h"
+#include "tests/apoyo/LecturaRegistro.h"
 #include "run/Busqueda.h"
 #include "tests/Corrida.h"
 #include "tests/Ejecucion.h"
