@@ -1,6 +1,9 @@
 // The results file: a header per run, then banners and improvements.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -10,26 +13,53 @@
 #include <ctime>
 
 #include "candidates/Azar.h"
+#include "run/Mensaje.h"
 #include "run/Parametros.h"
 #include "run/Progreso.h"
 #include "run/Registro.h"
 
 namespace {
 
-void Fallo(const char* sArchivo, const char* sQue, int iErrno) {
+FuncionAnexar g_pfAnexar = nullptr;
+
+// What became of the part of an entry that a write left in the file.
+enum class Resto { kNinguno, kQuitado, kCortado };
+
+void Fallo(const char* sArchivo, const char* sQue, int iErrno, Resto eResto = Resto::kNinguno) {
   QuitarLineaDeProgreso();  // the message must not mix with the status line
-  std::fprintf(stderr, "tazel12: cannot %s the results file \"%s\": %s\n", sQue, sArchivo,
-               std::strerror(iErrno));
+  const char* sResto = eResto == Resto::kQuitado   ? "; se quit\xF3 la entrada a medias"
+                       : eResto == Resto::kCortado ? "; la entrada queda cortada: otro proceso "
+                                                     "escribi\xF3 detr\xE1s de ella"
+                                                   : "";
+  char sCausa[160], sDetalle[160];
+  mensaje::Convertir(mensaje::Causa(iErrno), sCausa, sizeof sCausa);
+  mensaje::Convertir(sResto, sDetalle, sizeof sDetalle);
+  mensaje::Escribir(stderr, "tazel12: no se pudo %s el archivo de resultados \xAB%s\xBB: %s%s\n", sQue,
+                    sArchivo, sCausa, sDetalle);
+}
+
+// A write that stopped short leaves no errno: at the file size limit it is
+// that limit, with no free block it is a full disk, otherwise a quota.
+int CausaDelCorte(int fd, off_t iFin) {
+  rlimit oLimite;
+  if (::getrlimit(RLIMIT_FSIZE, &oLimite) == 0 && oLimite.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(iFin) >= oLimite.rlim_cur)
+    return EFBIG;
+  struct statvfs oDisco;
+  if (::fstatvfs(fd, &oDisco) == 0 && oDisco.f_bavail > 0) return EDQUOT;
+  return ENOSPC;
 }
 
 // Each entry reaches the file in one append, so two runs on the same file
 // never interleave. The kernel may still end a write that spans pages early
 // when a fatal signal arrives, so the signals that stop a run wait until the
-// write is done; only SIGKILL cannot be held.
+// write is done; only SIGKILL cannot be held. A write cut short (a full
+// disk, a quota, the file size limit) is taken back, so that the file keeps
+// whole entries, unless something else was appended after it meanwhile.
 bool Anexar(const char* sArchivo, const iovec* aPartes, int iPartes) {
   const int fd = ::open(sArchivo, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
-    Fallo(sArchivo, "open", errno);
+    Fallo(sArchivo, "abrir", errno);
     return false;
   }
   std::size_t iTotal = 0;
@@ -38,13 +68,26 @@ bool Anexar(const char* sArchivo, const iovec* aPartes, int iPartes) {
   sigemptyset(&oRetenidas);
   for (int iSenal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&oRetenidas, iSenal);
   ::sigprocmask(SIG_BLOCK, &oRetenidas, &oAntes);
-  const ssize_t iEscrito = ::writev(fd, aPartes, iPartes);
-  const int iErrnoEscritura = iEscrito < 0 ? errno : ENOSPC;  // a short write means a full disk
+  const ssize_t iEscrito = (g_pfAnexar ? g_pfAnexar : ::writev)(fd, aPartes, iPartes);
+  int iErrno = iEscrito < 0 ? errno : 0;
+  Resto eResto = Resto::kNinguno;
+  if (iEscrito >= 0 && static_cast<std::size_t>(iEscrito) < iTotal) {
+    // With O_APPEND the offset is where this write ended, so the file was
+    // iFin - iEscrito long before it; a larger size now means another
+    // writer appended after it, and cutting would take its bytes too.
+    const off_t iFin = ::lseek(fd, 0, SEEK_CUR);
+    iErrno = CausaDelCorte(fd, iFin);
+    if (iEscrito > 0) {
+      struct stat oEstado;
+      const bool bSolo = iFin >= iEscrito && ::fstat(fd, &oEstado) == 0 && oEstado.st_size == iFin;
+      eResto = bSolo && ::ftruncate(fd, iFin - iEscrito) == 0 ? Resto::kQuitado : Resto::kCortado;
+    }
+  }
   ::sigprocmask(SIG_SETMASK, &oAntes, nullptr);
   bool bBien = iEscrito >= 0 && static_cast<std::size_t>(iEscrito) == iTotal;
-  if (!bBien) Fallo(sArchivo, "write", iErrnoEscritura);
+  if (!bBien) Fallo(sArchivo, "escribir", iErrno, eResto);
   if (::close(fd) != 0 && bBien) {
-    Fallo(sArchivo, "close", errno);
+    Fallo(sArchivo, "cerrar", errno);
     bBien = false;
   }
   return bBien;
@@ -56,6 +99,8 @@ iovec Parte(const char* s) { return Parte(s, std::strlen(s)); }
 int D(std::uint32_t i) { return static_cast<int>(i); }  // printed as the signed "%d" shows it
 
 }  // namespace
+
+void FijarAnexar(FuncionAnexar pfAnexar) { g_pfAnexar = pfAnexar; }
 
 void TextoFecha(std::int64_t iSegundos, char (&sFecha)[64]) {
   static const char* const kDias[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

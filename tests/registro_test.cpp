@@ -363,7 +363,8 @@ TEST_F(RegistroTest, FileThatCannotBeOpenedOrWrittenIsReported) {
   EXPECT_FALSE(std::filesystem::exists("no_existe"));
 }
 
-// A write that the file size limit cuts short is a failed write too.
+// A write that the file size limit cuts short is a failed write too, and
+// what it wrote is taken back.
 TEST_F(RegistroTest, ShortWriteIsAFailure) {
   const std::string sPrevio(1000, 'p');
   for (const auto& e : kEscrituras) {
@@ -382,7 +383,7 @@ TEST_F(RegistroTest, ShortWriteIsAFailure) {
     std::signal(SIGXFSZ, pfSenal);
     EXPECT_FALSE(bEscrito);
     EXPECT_NE(sError.find("resultados.txt"), std::string::npos) << sError;
-    EXPECT_EQ(LeerArchivo("resultados.txt").compare(0, sPrevio.size(), sPrevio), 0);
+    EXPECT_EQ(LeerArchivo("resultados.txt"), sPrevio);
   }
 }
 

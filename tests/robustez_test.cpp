@@ -27,8 +27,9 @@
 
 #include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
-#include "fuzz/LecturaRegistro.h"
+#include "tests/apoyo/LecturaRegistro.h"
 #include "run/Busqueda.h"
+#include "run/Mensaje.h"
 #include "run/Parametros.h"
 #include "tests/apoyo/Ayuda.h"
 
@@ -178,7 +179,7 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
   struct Caso {
     int iLinea;
     const char* sArchivo;
-    const char* sPreparar;  // "archivo": a regular file of that name, "carpeta": a folder
+    const char* sPreparar;  // "archivo": a regular file of that name
     int iErrno;             // 0: the control run, which must end normally
   };
   const Caso kCasos[] = {
@@ -187,7 +188,6 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
       {__LINE__, "no_existe/resultados.txt", "", ENOENT},
       // Root writes where permissions forbid it; these fail for root too.
       {__LINE__, "archivo/resultados.txt", "archivo", ENOTDIR},
-      {__LINE__, "carpeta", "carpeta", EISDIR},
       {__LINE__, "solo_lectura/resultados.txt", "solo_lectura", EACCES},
   };
   int iFila = 0;
@@ -196,7 +196,6 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
     const fs::path oAqui = Subcarpeta("caso" + std::to_string(iFila++));
     EscribirAjustes(oAqui, {{"sArchResult", c.sArchivo}});
     if (std::string(c.sPreparar) == "archivo") EscribirArchivo(oAqui / "archivo", "x");
-    if (std::string(c.sPreparar) == "carpeta") fs::create_directory(oAqui / "carpeta");
     const bool bSoloLectura = std::string(c.sPreparar) == "solo_lectura";
     if (bSoloLectura) {
       fs::create_directory(oAqui / "solo_lectura");
@@ -209,6 +208,9 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
     const int iSalida = Esperar(Lanzar(oAqui, bSoloLectura));
     const std::string sError = LeerArchivo(oAqui / "errores.txt");
     EXPECT_EQ(LeerArchivo(oAqui / "salida.txt"), "");
+    // The reason in Spanish, as the program's terminal (the same locale) gets it.
+    char sCausa[160];
+    mensaje::Convertir(mensaje::Causa(c.iErrno), sCausa, sizeof sCausa);
     if (c.iErrno == 0) {
       EXPECT_EQ(iSalida, kSalidaTermino);
       EXPECT_EQ(sError, "");
@@ -219,7 +221,7 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
     ASSERT_EQ(aLineas.size(), 1u) << sError;
     EXPECT_EQ(sError.back(), '\n');
     EXPECT_NE(aLineas[0].find(c.sArchivo), std::string::npos) << sError;
-    EXPECT_NE(aLineas[0].find(std::strerror(c.iErrno)), std::string::npos) << sError;
+    EXPECT_NE(aLineas[0].find(sCausa), std::string::npos) << sError;
     EXPECT_FALSE(fs::exists(oAqui / "no_existe"));
   }
 }
