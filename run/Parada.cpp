@@ -58,7 +58,6 @@ bool Parada::Mirar(float fMejorAprox) {
 void Parada::Avisar(float fMejorAprox) {
   Aviso a{};
   a.iTipo = Aviso::kAvance;
-  a.iIntentos = Pasadas();
   a.fMejor = fMejorAprox;
   a.fPorSegundo = fPorSegundo;
   // The pipe does not block: a batch that reads late misses a record, and the
