@@ -57,25 +57,12 @@ lCompilar : {
   // A program run without Compilar first has no final step: its expressions
   // count as never compiled, and the run fails at once.
   if (oCodigo.aPasos[1].eTipo < Paso::Asignar) return kPenalizacion;
-  aExpresiones[j].CompilarNormalizado(oGenes.sTextos + j * iPaso);
-  oCodigo.Compilado();
-  goto lGenerico;
-}
-lTraducir : {
-  Codigo& oCodigo = aCodigos[j];
-  oCodigo.Traducir(aExpresiones[j]);
+  oCodigo.Compilar(oGenes.sTextos + j * iPaso);
   q = oCodigo.aPasos;
   TAZEL12_SALTAR();
 }
 lFalla:
   return kPenalizacion;
-lGenerico : {
-  Expresion& oExpr = aExpresiones[j];
-  f = oExpr.Evaluar(x, 0.0f);
-  if (oExpr.bError) return kPenalizacion;
-  q = aCodigos[j].aPasos + aCodigos[j].iFin - 1;
-  TAZEL12_SEGUIR();
-}
 
 lCargaX:
   fCadena = x;
