@@ -203,6 +203,7 @@ int Busqueda::Preparar() {
 
 int Busqueda::Arrancar() {
   const Parametros& p = oParametros;
+  oProgreso.Fases({p.iGeneraSimple, p.iMutaSimple, p.iGeneraAzar, p.iMutaTodoGen, p.iMutaParcGen});
   // A run with a seed of its own says which, so that it can be repeated; in
   // the same write as the header, before the first dated banner.
   char sSemilla[32] = "";
