@@ -239,9 +239,12 @@ void Progreso::Mirar(std::uint32_t iFase, std::uint32_t iIntento, std::uint32_t 
     winsize oVentana;
     iAncho = ::ioctl(::fileno(pSalida), TIOCGWINSZ, &oVentana) == 0 ? oVentana.ws_col : 0;
   }
-  const Estado oEstado{iFase,       iIntento,
-                       iLongitud,   fMejorAprox,
-                       dPorSegundo, std::chrono::duration<double>(t - oInicio).count(),
+  const Estado oEstado{iFase,
+                       iIntento,
+                       iLongitud,
+                       fMejorAprox,
+                       dPorSegundo,
+                       std::chrono::duration<double>(t - oInicio).count(),
                        Hecho(iFase, iIntento)};
   char sTexto[kTamLinea];
   std::size_t n = Componer(sTexto, sizeof sTexto, oEstado, iAncho);

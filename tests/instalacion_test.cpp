@@ -51,9 +51,9 @@ class InstalacionTest : public ::testing::Test {
 };
 
 TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
-  const Orden oInstalar = Ejecutar(oRaiz, std::string("'") + TAZEL12_CMAKE + "' --install '" +
-                                              TAZEL12_CONSTRUCCION + "' --prefix '" +
-                                              oPrefijo.string() + "'");
+  const Orden oInstalar =
+      Ejecutar(oRaiz, std::string("'") + TAZEL12_CMAKE + "' --install '" + TAZEL12_CONSTRUCCION +
+                          "' --prefix '" + oPrefijo.string() + "'");
   ASSERT_EQ(oInstalar.iEstado, 0) << oInstalar.sSalida << oInstalar.sError;
 
   // Every command this build made, and nothing else, on bin/.
@@ -78,7 +78,8 @@ TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
   int iEjemplos = 0;
   for (const auto& e : fs::recursive_directory_iterator(oEjemplos)) {
     if (!e.is_regular_file()) continue;
-    const fs::path oInstalado = oPrefijo / "share/tazel12/examples" / fs::relative(e.path(), oEjemplos);
+    const fs::path oInstalado =
+        oPrefijo / "share/tazel12/examples" / fs::relative(e.path(), oEjemplos);
     SCOPED_TRACE(oInstalado.string());
     ASSERT_TRUE(fs::exists(oInstalado));
     EXPECT_TRUE(Leer(oInstalado) == Leer(e.path()));
@@ -89,17 +90,17 @@ TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
   // man finds the page from the command's prefix, as it does for a command on PATH.
   const fs::path oPagina = oPrefijo / "share/man/man1/tazel12.1";
   ASSERT_TRUE(fs::exists(oPagina));
-  const Orden oDonde = Ejecutar(
-      oRaiz, "env -u MANPATH PATH='" + (oPrefijo / "bin").string() + ":/usr/bin:/bin' man -w tazel12");
+  const Orden oDonde = Ejecutar(oRaiz, "env -u MANPATH PATH='" + (oPrefijo / "bin").string() +
+                                           ":/usr/bin:/bin' man -w tazel12");
   EXPECT_EQ(oDonde.iEstado, 0) << oDonde.sError;
   EXPECT_EQ(oDonde.sSalida, oPagina.string() + "\n");
 
   // Rendered without a warning, under a UTF-8 locale and under C.
   for (const char* sLocale : {"C.UTF-8", "C"}) {
     SCOPED_TRACE(sLocale);
-    const Orden oPaginaUtf8 = Ejecutar(oRaiz, std::string("LC_ALL=") + sLocale +
-                                                  " MANWIDTH=80 man --warnings -l '" +
-                                                  oPagina.string() + "'");
+    const Orden oPaginaUtf8 =
+        Ejecutar(oRaiz, std::string("LC_ALL=") + sLocale + " MANWIDTH=80 man --warnings -l '" +
+                            oPagina.string() + "'");
     EXPECT_EQ(oPaginaUtf8.iEstado, 0);
     EXPECT_EQ(oPaginaUtf8.sError, "");
     EXPECT_GT(oPaginaUtf8.sSalida.size(), 4000u);
@@ -107,23 +108,25 @@ TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
 
   // What the page must cover: its sections, every option of the usage text,
   // every key of the settings.
-  const Orden oTexto = Ejecutar(oRaiz, "LC_ALL=C.UTF-8 MANWIDTH=200 man -l '" + oPagina.string() + "'");
+  const Orden oTexto =
+      Ejecutar(oRaiz, "LC_ALL=C.UTF-8 MANWIDTH=200 man -l '" + oPagina.string() + "'");
   const std::string& sPagina = oTexto.sSalida;
   for (const char* sSeccion : {"NOMBRE", "SINOPSIS", "DESCRIPCIÓN", "OPCIONES", "AJUSTES", "AVISOS",
                                "ESTADO DE SALIDA", "ARCHIVOS", "ENTORNO"})
     EXPECT_NE(sPagina.find(std::string("\n") + sSeccion + "\n"), std::string::npos) << sSeccion;
-  const std::string sAyuda = Ejecutar(oRaiz, "'" + (oPrefijo / "bin/tazel12").string() + "' --ayuda").sSalida;
+  const std::string sAyuda =
+      Ejecutar(oRaiz, "'" + (oPrefijo / "bin/tazel12").string() + "' --ayuda").sSalida;
   const std::regex oOpcion("--[a-z]+");
   int iOpciones = 0;
-  for (auto it = std::sregex_iterator(sAyuda.begin(), sAyuda.end(), oOpcion); it != std::sregex_iterator();
-       ++it, ++iOpciones)
+  for (auto it = std::sregex_iterator(sAyuda.begin(), sAyuda.end(), oOpcion);
+       it != std::sregex_iterator(); ++it, ++iOpciones)
     EXPECT_NE(sPagina.find(it->str()), std::string::npos) << it->str() << " is not in the manual";
   EXPECT_GE(iOpciones, 4);
   const std::string sAjustes = Leer(oEjemplos / "Tazel12.ini");
   const std::regex oClave("\n([is][A-Za-z]+) *=");
   int iClaves = 0;
-  for (auto it = std::sregex_iterator(sAjustes.begin(), sAjustes.end(), oClave); it != std::sregex_iterator();
-       ++it, ++iClaves)
+  for (auto it = std::sregex_iterator(sAjustes.begin(), sAjustes.end(), oClave);
+       it != std::sregex_iterator(); ++it, ++iClaves)
     EXPECT_NE(sPagina.find((*it)[1].str()), std::string::npos) << (*it)[1].str();
   EXPECT_EQ(iClaves, 26);
 }
