@@ -9,8 +9,7 @@
 #include "candidates/GeneradorExpresion.h"
 #include "execution/Codigo.h"
 #include "execution/Expresion.h"
-
-constexpr float kPenalizacion = 9999999.0f;  // result of every failed run
+#include "execution/Programa.h"
 
 // Longest listing: the head, 66 conditional genes with two-digit numbers and
 // 129-character expressions ("66: if( W = " E " ) goto 66;\n"), the tail, NUL.

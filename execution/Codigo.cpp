@@ -15,8 +15,6 @@ Paso Con(Paso eFamilia, Fuente eFuente) {
   return static_cast<Paso>(static_cast<int>(eFamilia) + static_cast<int>(eFuente));
 }
 
-bool DivisorNulo(float v) { return v == 0.0f || v != v; }
-
 class Traductor {
  public:
   Traductor(const Expresion& oExpr, PasoCodigo* aPasos) : e(oExpr), p(aPasos) {}

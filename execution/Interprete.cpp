@@ -4,14 +4,6 @@
 
 #include "candidates/SerVivo.h"
 
-static_assert(kMaxGenes <= UINT8_MAX, "a step holds gene numbers in a byte");
-
-namespace {
-
-inline bool DivisorNulo(float v) { return v == 0.0f || v != v; }  // zero of either sign, or NaN
-
-}  // namespace
-
 void SerVivo::Compilar() {
   for (std::uint32_t j = 1; j <= iNumGenes; ++j) {
     Gen& oGen = aGenes[j];

@@ -136,10 +136,7 @@ void Busqueda::Evaluar() {
   oSerVivo.Compilar();
   float f = 0.0f;
   for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
-    const float r = oSerVivo.Ejecutar(oEntrada.aValores[i]);
-    // Difference and sum in double; the sum is a float again after every sample.
-    f = static_cast<float>(static_cast<double>(f) +
-                           std::fabs(static_cast<double>(r) - static_cast<double>(oSalidas.aValores[i])));
+    f = SumarAproximacion(f, oSerVivo.Ejecutar(oEntrada.aValores[i]), oSalidas.aValores[i]);
     // The sum never decreases (each term is at least 0, and rounding keeps
     // the order), and once not a number it stays so: a candidate that is not
     // below the best now never will be. Its flags and its exact sum are never
@@ -267,7 +264,7 @@ bool Busqueda::Pasada() {
       iSalida = kSalidaResultados;
       return false;
     }
-    if (oParada.Alcanzada(fMejorAprox)) return Termino();
+    if (oParada.Mejora(fMejorAprox)) return Termino();
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // The entry point's work: set-up, the five phases and the end of the run.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "candidates/MejorSerVivo.h"
@@ -9,20 +10,15 @@
 #include "run/Parada.h"
 #include "run/Parametros.h"
 #include "run/Progreso.h"
+#include "run/Registro.h"
 #include "run/Serie.h"
 
-// The banners of the results file: phases 1..5, then the end of the run.
-inline constexpr const char* kBanderas[] = {
-    nullptr,
-    "================ SIMPLE EXPRESION ================",
-    "================ MUTA SIMPLE ================",
-    "================ ALEATORIO ================",
-    "================ MUTANDO GENES ================",
-    "================ SUTIL ================",
-};
-inline constexpr const char* kTermino = "================ TERMINO ================";
-// The best fitness of a run before its first improvement.
-inline constexpr float kSinMejorAprox = 999999.0f;
+// The fitness after one more sample: the difference and the sum in double,
+// the sum a float again after every sample.
+inline float SumarAproximacion(float fAprox, float fResultado, float fObjetivo) {
+  return static_cast<float>(static_cast<double>(fAprox) +
+                            std::fabs(static_cast<double>(fResultado) - static_cast<double>(fObjetivo)));
+}
 
 struct Busqueda {
   Parametros oParametros;

@@ -288,21 +288,25 @@ void Lotes::Recibir(Hueco& h) {
     return;
   }
   h.iRecibidos += static_cast<std::size_t>(n);
-  while (!h.bFinal && h.iRecibidos >= sizeof(Aviso)) {
+  // The progress records are read and dropped; the final one stays at the
+  // front of the buffer with the listing after it.
+  std::size_t i = 0;
+  while (!h.bFinal && h.iRecibidos - i >= sizeof(Aviso)) {
     Aviso a;
-    std::memcpy(&a, h.aRecibido, sizeof a);
+    std::memcpy(&a, h.aRecibido + i, sizeof a);
     if (a.iTipo == Aviso::kFinal) {
-      if (a.iLongListado > kTamListado - 1 || h.iRecibidos < sizeof a + a.iLongListado) break;
+      if (a.iLongListado >= kTamListado || h.iRecibidos - i < sizeof a + a.iLongListado) break;
       h.bFinal = true;
     } else {
-      std::memmove(h.aRecibido, h.aRecibido + sizeof a, h.iRecibidos - sizeof a);
-      h.iRecibidos -= sizeof a;
+      i += sizeof a;
     }
     c.iIntentos = a.iIntentos;
     c.fMejor = a.fMejor;
     c.fPorSegundo = a.fPorSegundo;
     c.iGenes = a.iGenes;
   }
+  std::memmove(h.aRecibido, h.aRecibido + i, h.iRecibidos - i);
+  h.iRecibidos -= i;
   // A record that could never be whole: the run said too much.
   if (!h.bFinal && h.iRecibidos == sizeof h.aRecibido) h.iRecibidos = 0;
 }
@@ -408,7 +412,7 @@ void Lotes::Tabla() {
     char sGenes[16] = "-";
     if (c.eEstado == Estado::kTerminada && c.fMejor < kSinMejorAprox)
       std::snprintf(sGenes, sizeof sGenes, "%u", c.iGenes);
-    std::fprintf(pSalida, "    %03u  %10u  %12s  %5s  %8.2f", i + 1, c.iSemilla, sAprox, sGenes,
+    std::fprintf(pSalida, "    %03u  %10u  %12s  %5s  %8.3f", i + 1, c.iSemilla, sAprox, sGenes,
                  c.dSegundos);
     if (c.eEstado == Estado::kDetenida)
       mensaje::Escribir(pSalida, "  detenida (se\xF1" "al %d)", c.iSalida);

@@ -22,6 +22,7 @@ void Parada::Empezar(const Opciones& o) {
   iCada = 1;
   iPasadas = 0;
   iPasadasAviso = 0;
+  fPorSegundo = 0.0f;
   iFaltan = bMirar ? iCada : 0xFFFFFFFFu;
   dMirada = dAviso = reloj::Transcurrido();
   dFin = o.dTiempo > 0.0 ? dMirada + o.dTiempo : std::numeric_limits<double>::infinity();
@@ -44,17 +45,22 @@ bool Parada::Mirar(float fMejorAprox) {
     iCada /= 2;
   iFaltan = iCada;
   if (iFdLote >= 0 && t - dAviso >= kEntreAvisos) {
-    Aviso a{};
-    a.iTipo = Aviso::kAvance;
-    a.iIntentos = iPasadas;
-    a.fMejor = fMejorAprox;
-    a.fPorSegundo = static_cast<float>(static_cast<double>(iPasadas - iPasadasAviso) / (t - dAviso));
-    // The pipe does not block: a batch that reads late misses a record, and
-    // the run goes on.
-    const ssize_t n = ::write(iFdLote, &a, sizeof a);
-    (void)n;
+    fPorSegundo = static_cast<float>(static_cast<double>(iPasadas - iPasadasAviso) / (t - dAviso));
     dAviso = t;
     iPasadasAviso = iPasadas;
+    Avisar(fMejorAprox);
   }
   return g_bFinPedido || t >= dFin;
+}
+
+void Parada::Avisar(float fMejorAprox) {
+  Aviso a{};
+  a.iTipo = Aviso::kAvance;
+  a.iIntentos = Pasadas();
+  a.fMejor = fMejorAprox;
+  a.fPorSegundo = fPorSegundo;
+  // The pipe does not block: a batch that reads late misses a record, and the
+  // run goes on.
+  const ssize_t n = ::write(iFdLote, &a, sizeof a);
+  (void)n;
 }

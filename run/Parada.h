@@ -41,7 +41,8 @@ struct Parada {
   std::uint64_t iPasadas = 0;           // passes up to the last look
   std::uint64_t iPasadasAviso = 0;      // iPasadas at the last record sent
   double dMirada = 0.0;                 // time of the last look
-  double dAviso = 0.0;                  // time of the last record sent
+  double dAviso = 0.0;                  // time of the last look that measured the speed
+  float fPorSegundo = 0.0f;             // passes a second, as last measured
 
   // Takes the stops of oOpciones; the time limit counts from now.
   void Empezar(const Opciones& oOpciones);
@@ -50,14 +51,19 @@ struct Parada {
   // end now.
   bool Pasada(float fMejorAprox) { return --iFaltan == 0 && Mirar(fMejorAprox); }
 
-  // Whether a new best fitness ends the run.
-  bool Alcanzada(float fMejorAprox) const { return bHasta && fMejorAprox <= fHasta; }
+  // A new best fitness: a run of a batch tells the batch at once. Returns
+  // whether it ends the run.
+  bool Mejora(float fMejorAprox) {
+    if (iFdLote >= 0) Avisar(fMejorAprox);
+    return bHasta && fMejorAprox <= fHasta;
+  }
 
   // Passes of the loop since Empezar, while the clock is looked at.
   std::uint64_t Pasadas() const { return iPasadas + (iCada - iFaltan); }
 
  private:
   bool Mirar(float fMejorAprox);
+  void Avisar(float fMejorAprox);
 };
 
 // Asks the run of this process to end at its next look at the clock, with its

@@ -7,12 +7,11 @@
 
 #include <cstring>
 
+#include "candidates/MejorSerVivo.h"
+#include "run/Registro.h"
+
 namespace {
 
-constexpr const char* kNombresFase[] = {
-    "?", "SIMPLE EXPRESION", "MUTA SIMPLE", "ALEATORIO", "MUTANDO GENES", "SUTIL",
-};
-constexpr float kSinMejor = 999999.0f;  // the search's fitness before its first improvement
 constexpr char kBorrar[] = "\r\x1b[K";  // to the line's start, then erase to its end
 
 // What a signal handler may look at: a line is on the terminal, and on which fd.
@@ -155,15 +154,14 @@ std::size_t Progreso::Componer(char* sLinea, std::size_t iTam, const Estado& e,
     a[n].iDejar = iDejar;
     ++n;
   };
-  const std::uint32_t iFase = e.iFase >= 1 && e.iFase <= 5 ? e.iFase : 0;
   Poner("", 6, "fase %u/5", e.iFase);
-  Poner(" ", 2, "%s", kNombresFase[iFase]);
+  Poner(" ", 2, "%s", e.iFase >= 1 && e.iFase <= 5 ? kNombresFase[e.iFase] : "?");
   Poner(" | ", 5, "intento %u", e.iIntento);
   if (e.iLongitud == 0xFFFFFFFFu)
     Poner(" ", 3, "(sin fin)");  // -1 in the settings: the phase never ends
   else
     Poner(" ", 3, "de %u", e.iLongitud);
-  if (e.fMejorAprox < kSinMejor)
+  if (e.fMejorAprox < kSinMejorAprox)
     Poner(" | ", kSiempre, "mejor %f", static_cast<double>(e.fMejorAprox));
   else
     Poner(" | ", kSiempre, "mejor -");

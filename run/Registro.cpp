@@ -16,6 +16,7 @@
 #include "run/Mensaje.h"
 #include "run/Parametros.h"
 #include "run/Progreso.h"
+#include "run/Registro.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ bool Parametros::EscribirEncabezado(const char* sNota) const {
   char sTexto[4096];
   const int n = std::snprintf(
       sTexto, sizeof sTexto,
-      "TAZEL12. Mejoras. \n"
-      "Serie Entrada: %s\n"
-      "Serie Salida: %s\n"
+      TAZEL12_LINEA_CABECERA " \n"
+      TAZEL12_LINEA_ENTRADA "%s\n"
+      TAZEL12_LINEA_SALIDA "%s\n"
       "\nPosibilidades:\n"
       "1. Tipo de Instrucciones. If Condicional: %d, Asignacion: %d\n"
       "2. En Instrucciones de If Condicional, el operador de comparacion es:  "
@@ -135,14 +136,14 @@ bool Parametros::EscribirEncabezado(const char* sNota) const {
       "5. Variables que se asignaran, compararan o estaran al interior de las expresiones: "
       "W=%d, X=%d, Y=%d, Z=%d\n"
       "\n\n"
-      "N\xFAmero de veces que se crear\xE1 expresi\xF3n simple: %d\n"
-      "N\xFAmero de veces que se mutar\xE1 la expresi\xF3n simple: %d\n"
-      "N\xFAmero de veces que se generar\xE1 algoritmos al azar: %d\n"
-      "N\xFAmero de veces que se mutar\xE1 todo un Gen:          %d\n"
-      "N\xFAmero de veces que se mutar\xE1 parcialmente un Gen:  %d\n"
+      TAZEL12_LINEA_FASE1 "%d\n"
+      TAZEL12_LINEA_FASE2 "%d\n"
+      TAZEL12_LINEA_FASE3 "%d\n"
+      TAZEL12_LINEA_FASE4 "%d\n"
+      TAZEL12_LINEA_FASE5 "%d\n"
       "N\xFAmero de Genes m\xEDnimo: %d\n"
       "N\xFAmero de Genes m\xE1ximo: %d\n"
-      "N\xFAmero de ciclos CPU: %d\n\n",
+      TAZEL12_LINEA_CICLOS "%d\n\n",
       sEntrada, sSalidas, D(iPosibIf), D(iPosibSet), D(iPosIg), D(iPosMay), D(iPosMen),
       D(iPosDif), D(iLongExpr), D(iPosibX), D(iPosibP), D(iPosibN), D(iPosW), D(iPosX), D(iPosY),
       D(iPosZ), D(iGeneraSimple), D(iMutaSimple), D(iGeneraAzar), D(iMutaTodoGen),
@@ -158,9 +159,9 @@ bool Parametros::Registrar(std::int32_t iTipo, const char* sTexto, std::int32_t 
   if (iTipo == 1) {
     char sFecha[64];
     TextoFecha(static_cast<std::int64_t>(reloj::Ahora()), sFecha);
-    std::snprintf(sCabeza, sizeof sCabeza, "Fecha: %s", sFecha);
+    std::snprintf(sCabeza, sizeof sCabeza, TAZEL12_LINEA_FECHA "%s", sFecha);
   } else {
-    std::snprintf(sCabeza, sizeof sCabeza, "Intento: [%d]  Aproximaci\xF3n: [%f]\n", iIntento,
+    std::snprintf(sCabeza, sizeof sCabeza, TAZEL12_LINEA_INTENTO "%d" TAZEL12_LINEA_APROX "%f]\n", iIntento,
                   static_cast<double>(fAprox));
   }
   const iovec aPartes[] = {Parte(sCabeza), Parte(sTexto), Parte("\n", 1)};

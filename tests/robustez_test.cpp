@@ -27,7 +27,7 @@
 
 #include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
-#include "fuzz/LecturaRegistro.h"
+#include "tests/apoyo/LecturaRegistro.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
 #include "run/Parametros.h"
