@@ -155,6 +155,10 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
                    "tazel12: Tazel12.ini: sSalidas tiene 0 valores, menos que los 5 de sEntrada\n"},
       // Series: a value after the last comma, a field that is no number, a
       // tab, no input at all.
+      // A tail longer than any field is no field either, and says so.
+      {__LINE__, "", "sEntrada=1,2,3,4,5," + std::string(40, '9') + ";\n", nullptr, kSalidaTermino,
+       kPre + "27: aviso: sEntrada: el texto tras la \xFAltima coma no se lee; termine cada "
+              "valor con \xAB,\xBB\n"},
       {__LINE__, "", "sEntrada=1,2,3,4,5;\n", nullptr, kSalidaTermino,
        kPre + "27: aviso: sEntrada: \xAB"
               "5\xBB va tras la \xFAltima coma y no se lee; termine cada "
