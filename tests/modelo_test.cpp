@@ -20,16 +20,14 @@
 #include "candidates/SerVivo.h"
 #include "execution/Expresion.h"
 #include "tests/apoyo/Modelo.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
+using ayuda::MismoFloat;
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-bool MismoFloat(float a, float b) {
-  if (std::isnan(a) && std::isnan(b)) return true;
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 
 std::string Repetir(const std::string& s, int n, const std::string& sEntre = "") {
   std::string r;
