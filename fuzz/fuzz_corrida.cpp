@@ -13,7 +13,7 @@
 
 #include "candidates/Azar.h"
 #include "fuzz/Comun.h"
-#include "fuzz/LecturaRegistro.h"
+#include "tests/apoyo/LecturaRegistro.h"
 #include "run/Busqueda.h"
 #include "run/Parametros.h"
 

@@ -14,25 +14,17 @@
 namespace grafico {
 namespace {
 
-const char kCabecera[] = "TAZEL12. Mejoras.";
-const char kEntrada[] = "Serie Entrada: ";
-const char kSalida[] = "Serie Salida: ";
-const char kCiclos[] = "N\xFAmero de ciclos CPU: ";
+const char kCabecera[] = TAZEL12_LINEA_CABECERA;
+const char kEntrada[] = TAZEL12_LINEA_ENTRADA;
+const char kSalida[] = TAZEL12_LINEA_SALIDA;
+const char kCiclos[] = TAZEL12_LINEA_CICLOS;
+const auto& kLongitudes = kLineasLongitud;
+const char kFecha[] = TAZEL12_LINEA_FECHA;
+const char kIntento[] = TAZEL12_LINEA_INTENTO;
+const char kAprox[] = TAZEL12_LINEA_APROX;
 // Runs started with a seed of their own say so after the header block.
 const char kSemilla[] = "Semilla: ";
-// The header lines of the five phase lengths, phases 1..5.
-const char* const kLongitudes[] = {
-    nullptr,
-    "N\xFAmero de veces que se crear\xE1 expresi\xF3n simple: ",
-    "N\xFAmero de veces que se mutar\xE1 la expresi\xF3n simple: ",
-    "N\xFAmero de veces que se generar\xE1 algoritmos al azar: ",
-    "N\xFAmero de veces que se mutar\xE1 todo un Gen:          ",
-    "N\xFAmero de veces que se mutar\xE1 parcialmente un Gen:  ",
-};
-const char kFecha[] = "Fecha: ";
 const char kBandera[] = "================ ";
-const char kIntento[] = "Intento: [";
-const char kAprox[] = "]  Aproximaci\xF3n: [";
 const char* const kCabezaListado[] = {"float fSerVivo(float X)", "{", "float W=0, Y=0, Z=0;"};
 const char kFinListado[] = "return Y;";
 
@@ -76,7 +68,7 @@ bool Natural(const std::string& s, std::uint32_t& iValor) {
 }
 
 bool EsVariable(char c) { return c >= 'W' && c <= 'Z'; }
-bool EsComparador(char c) { return c == '=' || c == '>' || c == '<' || c == '!'; }  // ORDER COMPARADOR
+bool EsComparador(char c) { return c != '\0' && std::strchr(kComparadores, c) != nullptr; }
 bool EsDeExpresion(char c) {
   return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '*' || c == '/' || c == '(' ||
          c == ')';  // ORDER OP
@@ -383,9 +375,7 @@ std::vector<float> Resultados(const std::vector<Gen>& aGenes, std::uint32_t iNum
 float Aproximacion(const std::vector<float>& aResultados, const Serie& oSalidas) {
   float f = 0.0f;
   for (std::size_t i = 0; i < aResultados.size() && i < oSalidas.iNumValores; ++i)
-    // As the search sums it: the difference in double, a float after every sample.
-    f = static_cast<float>(static_cast<double>(f) + std::fabs(static_cast<double>(aResultados[i]) -
-                                                              static_cast<double>(oSalidas.aValores[i])));
+    f = SumarAproximacion(f, aResultados[i], oSalidas.aValores[i]);  // as the search sums it
   return f;
 }
 

@@ -12,6 +12,7 @@
 
 #include "candidates/SerVivo.h"
 #include "grafico/Grafico.h"
+#include "run/Registro.h"
 
 namespace grafico {
 namespace {
@@ -29,9 +30,6 @@ constexpr double kTamTitulo = 18, kTamResumen = 13, kTamPanel = 14, kTamMarca = 
 constexpr double kTamLeyenda = 12, kTamFase = 12, kTamEje = 13, kTamListado = 13;
 constexpr double kFilaLeyenda = 20, kFilaFase = 16, kFilaListado = 17, kFilaResumen = 18;
 constexpr double kHueco = 8;            // least space between two texts
-
-const char* const kNombresFase[] = {"", "SIMPLE EXPRESION", "MUTA SIMPLE", "ALEATORIO",
-                                    "MUTANDO GENES", "SUTIL"};
 
 struct Lienzo {
   std::string s;
@@ -321,7 +319,9 @@ struct Series {
     aLeyenda = {{kObjetivo, "Serie Salida (objetivo)"},
                 {kPrograma, "Programa en cada muestra"},
                 {kCurva, bHuecos ? "Programa para todo X (un hueco donde falla)" : "Programa para todo X"}};
-    if (bFallos) aLeyenda.push_back({kFallo, "Fallo en una muestra (9999999)"});
+    if (bFallos)
+      aLeyenda.push_back(
+          {kFallo, "Fallo en una muestra (" + std::to_string(static_cast<long>(kPenalizacion)) + ")"});
   }
 
   // The curve as a path: broken where the program fails, cut at the plot area.
@@ -572,8 +572,8 @@ struct Mejoras {
     }
     l("\"/>\n");
     for (const auto& m : a) {
-      const std::string sTitulo = std::string(kNombresFase[m.iFase]) + ", Intento: [" +
-                                  std::to_string(m.iIntento) + "]  Aproximaci\xF3n: [" + m.sAprox + "]";
+      const std::string sTitulo = std::string(kNombresFase[m.iFase]) + ", " TAZEL12_LINEA_INTENTO +
+                                  std::to_string(m.iIntento) + TAZEL12_LINEA_APROX + m.sAprox + "]";
       l("<g class=\"mejora\" transform=\"translate(%.1f %.1f)\"><title>%s</title>%s</g>\n",
         ex(static_cast<double>(m.iPasada)), ey(m.dAprox), Escapar(sTitulo).c_str(), kMejora);
     }

@@ -152,12 +152,7 @@ struct Archivo {
   grafico::Corrida oCorrida;
 };
 
-std::string NombreFase(std::uint32_t iFase) {
-  // The banner's text between its rules.
-  std::string s = kBanderas[iFase < 1 || iFase > 5 ? 1 : iFase];
-  const std::size_t a = s.find_first_not_of("= "), b = s.find_last_not_of("= ");
-  return s.substr(a, b - a + 1);
-}
+std::string NombreFase(std::uint32_t iFase) { return kNombresFase[iFase < 1 || iFase > 5 ? 1 : iFase]; }
 
 // "mejora 3 de 5 (intento 41 de MUTA SIMPLE, aproximación 0.000000)"
 std::string Mejora(const grafico::Corrida& o, std::size_t iMejora) {

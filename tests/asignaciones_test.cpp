@@ -1,6 +1,8 @@
 // The search loop allocates nothing: every record has a fixed size and lives
 // for the whole run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -81,6 +83,70 @@ TEST(Asignaciones, NoPassOfAnyPhaseAllocates) {
   auto pOtro = std::make_unique<int>(1);
   EXPECT_EQ(g_iAsignaciones - iAntes, 1);
 
+  reloj::Fijar(nullptr);
+  azar::g_iEstado = iEstado;
+  std::filesystem::current_path(oAnterior);
+  std::filesystem::remove_all(oDir);
+}
+
+// The same with every option that reaches the loop in force: a seed, a
+// fitness bound and a time limit that this run never meets, and the reports
+// of a run of a batch, through a pipe that nobody reads (it fills, and the
+// run goes on).
+double g_dTranscurrido = 0.0;
+double Transcurrido() { return g_dTranscurrido += 0.3; }
+
+TEST(Asignaciones, NoPassAllocatesWithTheOptionsInForce) {
+  char sPlantilla[] = "/tmp/tazel12-asignaciones-XXXXXX";
+  ASSERT_NE(mkdtemp(sPlantilla), nullptr);
+  const std::filesystem::path oDir = sPlantilla, oAnterior = std::filesystem::current_path();
+  std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/corrida_referencia.ini",
+                             oDir / "Tazel12.ini");
+  std::filesystem::current_path(oDir);
+  const std::uint32_t iEstado = azar::g_iEstado;
+  g_iReloj = 952265109;
+  reloj::Fijar(Reloj);
+  g_dTranscurrido = 0.0;
+  reloj::FijarTranscurrido(Transcurrido);
+  int aFd[2];
+  ASSERT_EQ(::pipe(aFd), 0);
+  ::fcntl(aFd[1], F_SETFL, O_NONBLOCK);
+
+  auto p = std::make_unique<Busqueda>();
+  p->oOpciones.bSemilla = true;
+  p->oOpciones.iSemilla = 2;
+  p->oOpciones.bHasta = true;
+  p->oOpciones.fHasta = 0.0f;
+  p->oOpciones.dTiempo = 1e12;
+  p->oParada.iFdLote = aFd[1];
+  ASSERT_EQ(p->Iniciar(), 0);
+  long aPasadas[6] = {};
+  long aAsignaciones[6] = {};
+  for (;;) {
+    const std::uint32_t iFase = p->iFase;
+    const long iAntes = g_iAsignaciones;
+    const bool bSigue = p->Pasada();
+    if (p->iFase == iFase && aPasadas[iFase] < 400) {
+      aAsignaciones[iFase] += g_iAsignaciones - iAntes;
+      ++aPasadas[iFase];
+    }
+    if (!bSigue) break;
+  }
+  EXPECT_EQ(p->iSalida, kSalidaTermino);
+  EXPECT_GT(p->fMejorAprox, 0.0f) << "the bound must not end this run";
+  for (int f = 1; f <= 5; ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(aPasadas[f], 400) << "this run is meant to reach every phase";
+    EXPECT_EQ(aAsignaciones[f], 0);
+  }
+  // The reports were written: the pipe holds some.
+  char a[64];
+  EXPECT_GT(::read(aFd[0], a, sizeof a), 0);
+
+  ::close(aFd[0]);
+  ::close(aFd[1]);
+  reloj::QuitarSemilla();
+  reloj::FijarTranscurrido(nullptr);
   reloj::Fijar(nullptr);
   azar::g_iEstado = iEstado;
   std::filesystem::current_path(oAnterior);

@@ -92,7 +92,7 @@ std::vector<std::string> Listado(const std::vector<Gen>& aGenes) {
 
 // ------------------------------------------------ the compared programs
 
-struct Programa {
+struct Comparado {
   std::string sQue;                  // where it comes from, for the messages
   std::vector<Gen> aGenes;
   std::vector<std::string> aListado;
@@ -153,7 +153,7 @@ std::vector<std::string> Compiladores() {
 // compiler with all warnings as errors, and run on its samples and on the
 // common inputs; each result must have the bits of the interpreter's, and a
 // program from a run gives its logged fitness again.
-void CompararConElInterprete(const std::vector<Programa>& aProgramas, Cuenta& c) {
+void CompararConElInterprete(const std::vector<Comparado>& aProgramas, Cuenta& c) {
   const auto aCompiladores = Compiladores();
   ASSERT_FALSE(aCompiladores.empty()) << "no C compiler: neither gcc, clang nor cc";
   c.aCompiladores = aCompiladores;
@@ -162,7 +162,7 @@ void CompararConElInterprete(const std::vector<Programa>& aProgramas, Cuenta& c)
   std::ofstream oEntradas("entradas.bin", std::ios::binary);
   std::string sArnes = "#include <stdio.h>\n#include <stdint.h>\n";
   for (std::size_t i = 0; i < aProgramas.size(); ++i) {
-    const Programa& p = aProgramas[i];
+    const Comparado& p = aProgramas[i];
     EscribirArchivo("p" + std::to_string(i) + ".c",
                     programa::ExportarC(p.aGenes, p.aListado, p.iNumCiclos, false, {p.sQue}));
     sArnes += "float fSerVivo_" + std::to_string(i) + "(float);\n";
@@ -230,7 +230,7 @@ void CompararConElInterprete(const std::vector<Programa>& aProgramas, Cuenta& c)
       ++c.iCompilaciones;
       std::ifstream oSalidas("salidas.bin", std::ios::binary);
       for (std::size_t i = 0; i < aProgramas.size(); ++i) {
-        const Programa& p = aProgramas[i];
+        const Comparado& p = aProgramas[i];
         std::vector<float> r(aEntradas[i].size());
         oSalidas.read(reinterpret_cast<char*>(r.data()), static_cast<std::streamsize>(r.size() * sizeof(float)));
         ASSERT_TRUE(oSalidas.good()) << "short output";
@@ -272,13 +272,13 @@ class ProgramaTest : public corrida::CorridaTest {
 
 // Every program the last run of a results text logged, with its run's
 // samples, targets and fitness.
-std::vector<Programa> ProgramasDe(const std::string& sTexto, const std::string& sQue) {
-  std::vector<Programa> v;
+std::vector<Comparado> ProgramasDe(const std::string& sTexto, const std::string& sQue) {
+  std::vector<Comparado> v;
   grafico::Corrida c;
   std::string sMotivo;
   EXPECT_EQ(grafico::LeerCorrida(sTexto, c, sMotivo), grafico::kBien) << sMotivo;
   for (std::size_t i = 0; i < c.aMejoras.size(); ++i) {
-    Programa p;
+    Comparado p;
     p.sQue = sQue + ", improvement " + std::to_string(i + 1) + " of " + std::to_string(c.aMejoras.size());
     EXPECT_EQ(grafico::GenesDe(c, i, p.aGenes, sMotivo), grafico::kBien) << sMotivo;
     p.aListado = c.aMejoras[i].aListado;
@@ -326,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Ejemplos, ExportarEjemploTest,
 // (3-3), in divisors), huge values (products of nines, loops that multiply)
 // and comparisons of the input NaN, with texts up to beyond the compiler's
 // limits.
-std::vector<Programa> ProgramasAlAzar(int iCuantos) {
-  std::vector<Programa> v;
+std::vector<Comparado> ProgramasAlAzar(int iCuantos) {
+  std::vector<Comparado> v;
   const std::uint32_t iEstado = azar::g_iEstado;
   auto p = std::make_unique<SerVivo>();
   struct Reparto {
@@ -342,7 +342,7 @@ std::vector<Programa> ProgramasAlAzar(int iCuantos) {
     const std::uint32_t n = 1 + static_cast<std::uint32_t>(i) % 12;
     const std::uint32_t iLong = i % 10 == 0 ? 60 + static_cast<std::uint32_t>(i) % 28 : 1 + static_cast<std::uint32_t>(i) % 12;
     p->GenerarPrograma(0, n, 55, 45, 25, 35, 25, 15, 25, 25, 25, 25, iLong, r.iPosibX, r.iPosibP, r.iPosibN);
-    Programa o;
+    Comparado o;
     o.sQue = "random program " + std::to_string(i);
     o.aGenes.assign(p->aGenes + 1, p->aGenes + 1 + n);
     o.aListado = Listado(o.aGenes);
@@ -354,7 +354,7 @@ std::vector<Programa> ProgramasAlAzar(int iCuantos) {
 }
 
 // Texts no search writes, and programs made to meet each rule of a run.
-std::vector<Programa> ProgramasElegidos() {
+std::vector<Comparado> ProgramasElegidos() {
   // A group of 10 nines, 9^10; four of them are 9^40, near the float's top.
   const std::string sNueves = "(9*9*9*9*9*9*9*9*9*9)";
   const std::string s940 = "(" + sNueves + "*" + sNueves + "*" + sNueves + "*" + sNueves + ")";
@@ -419,9 +419,9 @@ std::vector<Programa> ProgramasElegidos() {
       {"a value of exactly 9999999 fails", 100, {Asignacion('Y', 'X', "x*1"), Asignacion('Z', 'Y', "x+1")}},
       {"capitals and spaces are normalised", 100, {Asignacion('Y', 'X', "X * 2 + 1")}},
   };
-  std::vector<Programa> v;
+  std::vector<Comparado> v;
   for (const auto& c : kCasos) {
-    Programa p;
+    Comparado p;
     p.sQue = c.sQue;
     p.aGenes = c.aGenes;
     p.aListado = Listado(c.aGenes);
@@ -441,7 +441,7 @@ TEST_F(ProgramaTest, RandomAndChosenProgramsComputeTheInterpretersBits) {
   // limit, divide by zero, fail, and meet the input NaN in a comparison.
   std::size_t iSaltos = 0, iLimite = 0, iFallos = 0, iNaN = 0, iDivisores = 0;
   for (std::size_t i = iElegidos; i < aProgramas.size(); ++i) {
-    const Programa& p = aProgramas[i];
+    const Comparado& p = aProgramas[i];
     bool bSalto = false, bDivisor = false;
     for (const Gen& g : p.aGenes) {
       bSalto |= g.cTipo == 'I' && g.iSalto >= 1 && g.iSalto <= p.aGenes.size();
