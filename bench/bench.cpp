@@ -7,8 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +18,6 @@
 #include <vector>
 
 #include "candidates/Azar.h"
-#include "execution/Maquina.h"
 #include "run/Busqueda.h"
 
 namespace {
@@ -160,11 +157,12 @@ void BM_CompilarGen(benchmark::State& state) {
 }
 BENCHMARK(BM_CompilarGen);
 
-// A few fixed programs, as genes and as the same computation written in C++.
+// A few fixed programs: a long polynomial in one gene, a chain of
+// assignments, and a loop (Z counts down from |X|, at most 8; Y counts the
+// turns).
 struct Programa {
   const char* sNombre;
   std::vector<Gen> aGenes;
-  float (*pfNativo)(float);
 };
 
 Gen G(char cTipo, char cVariable, char cComparador, char cVarExpr, const char* sExpr,
@@ -179,43 +177,18 @@ Gen G(char cTipo, char cVariable, char cComparador, char cVarExpr, const char* s
   return o;
 }
 
-float NativoPolinomio(float x) { return x * x * x * x + x * x * x + x * x + x; }
-
-float NativoCuatroGenes(float x) {
-  float y = x * x + 1;
-  y = y * y - 3;
-  y = y / 2 + y;
-  return y * 3 - 1;
-}
-
-float NativoBucle(float x) {
-  // Z counts down from |X|, at most 8; Y counts the turns.
-  float z = x;
-  if (!(z > 0 - z)) z = 0 - z;
-  if (!(z < 9)) z = 8;
-  if (z < 1) return 0;
-  float y = 0;
-  do {
-    y = y + 1;
-    z = z - 1;
-  } while (z > 0);
-  return y;
-}
-
 const std::vector<Programa>& Programas() {
   static const std::vector<Programa> v = {
-      {"polinomio", {G('S', 'Y', '=', 'X', "x*x*x*x+x*x*x+x*x+x", 0)}, NativoPolinomio},
+      {"polinomio", {G('S', 'Y', '=', 'X', "x*x*x*x+x*x*x+x*x+x", 0)}},
       {"cuatro_genes",
        {G('S', 'Y', '=', 'X', "x*x+1", 0), G('S', 'Y', '=', 'Y', "x*x-3", 0),
-        G('S', 'Y', '=', 'Y', "x/2+x", 0), G('S', 'Y', '=', 'Y', "x*3-1", 0)},
-       NativoCuatroGenes},
+        G('S', 'Y', '=', 'Y', "x/2+x", 0), G('S', 'Y', '=', 'Y', "x*3-1", 0)}},
       {"bucle",
        {G('S', 'Z', '=', 'X', "x", 0), G('I', 'Z', '>', 'Z', "0-x", 4),
         G('S', 'Z', '=', 'Z', "0-x", 0), G('I', 'Z', '<', 'Z', "9", 6),
         G('S', 'Z', '=', 'Z', "8", 0), G('I', 'Z', '<', 'Z', "1", 0),
         G('S', 'Y', '=', 'Y', "x+1", 0), G('S', 'Z', '=', 'Z', "x-1", 0),
-        G('I', 'Z', '>', 'Z', "0", 7)},
-       NativoBucle},
+        G('I', 'Z', '>', 'Z', "0", 7)}},
   };
   return v;
 }
@@ -239,8 +212,8 @@ void BM_Ejecutar(benchmark::State& state) {
   const Programa& oPrograma = Programas()[static_cast<std::size_t>(state.range(0))];
   auto p = Cargar(oPrograma);
   const auto aX = Entradas();
-  // Compile every reachable gene, make its steps, then the machine code.
-  for (int i = 0; i < 20; ++i)
+  // Compile every reachable gene and make its steps.
+  for (int i = 0; i < 2; ++i)
     for (float x : aX) p->Ejecutar(x);
   std::uint64_t iVisitas = 0;
   {
@@ -258,61 +231,9 @@ void BM_Ejecutar(benchmark::State& state) {
     for (float x : aX) benchmark::DoNotOptimize(p->Ejecutar(x));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * iVisitas));
   state.counters["visitas"] = static_cast<double>(iVisitas);
-  state.counters["maquina"] = Maquina::Buscar(p->iSello) != nullptr;
   state.SetLabel(oPrograma.sNombre);
 }
 BENCHMARK(BM_Ejecutar)->DenseRange(0, 2)->ArgName("programa");
-
-void BM_Nativo(benchmark::State& state) {
-  const Programa& oPrograma = Programas()[static_cast<std::size_t>(state.range(0))];
-  float (*pf)(float) = oPrograma.pfNativo;
-  const auto aX = Entradas();
-  for (auto _ : state)
-    for (float x : aX) {
-      benchmark::DoNotOptimize(x);
-      benchmark::DoNotOptimize(pf(x));
-    }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * aX.size()));
-  state.SetLabel(oPrograma.sNombre);
-}
-BENCHMARK(BM_Nativo)->DenseRange(0, 2)->ArgName("programa");
-
-// The interpreter's time over the C++ function's for one pass over the
-// samples, in one run: blocks of each in turn, the fastest block of each
-// kept, so that a slow moment of a shared machine counts against neither.
-void BM_Proporcion(benchmark::State& state) {
-  const Programa& oPrograma = Programas()[static_cast<std::size_t>(state.range(0))];
-  auto p = Cargar(oPrograma);
-  float (*pf)(float) = oPrograma.pfNativo;
-  const auto aX = Entradas();
-  // Compile every reachable gene, make its steps, then the machine code.
-  for (int i = 0; i < 20; ++i)
-    for (float x : aX) p->Ejecutar(x);
-  const auto Bloque = [&](auto&& fPasada) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 2000; ++i) fPasada();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  };
-  double tInterprete = 1e30;
-  double tNativo = 1e30;
-  for (auto _ : state) {
-    tInterprete = std::min(tInterprete, Bloque([&] {
-      for (float x : aX) benchmark::DoNotOptimize(p->Ejecutar(x));
-    }));
-    tNativo = std::min(tNativo, Bloque([&] {
-      for (float x : aX) {
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(pf(x));
-      }
-    }));
-  }
-  state.counters["veces"] = tInterprete / tNativo;
-  state.counters["maquina"] = Maquina::Buscar(p->iSello) != nullptr;  // 1: ran as machine code
-  state.counters["ns_interprete"] = tInterprete * 1e9 / 2000;
-  state.counters["ns_nativo"] = tNativo * 1e9 / 2000;
-  state.SetLabel(oPrograma.sNombre);
-}
-BENCHMARK(BM_Proporcion)->DenseRange(0, 2)->ArgName("programa")->Iterations(50);
 
 // A whole run, set-up to "TERMINO"; each iteration is one run.
 // Peak memory of the program itself, run to its end on the settings of the

@@ -51,4 +51,18 @@ using FuenteReloj = std::time_t (*)();
 std::time_t Ahora();
 void Fijar(FuenteReloj pfFuente);  // nullptr restores the real clock
 
+// The seconds every seeding takes: the clock's, unless a run asked for a seed
+// of its own, which then stands in for them at every seeding. The date lines
+// keep reading Ahora.
+std::time_t Semilla();
+void FijarSemilla(std::uint32_t iSemilla);
+void QuitarSemilla();
+
+// Seconds from an arbitrary start, never going back: what a time limit
+// measures. Tests put a clock of their own here so that they need not wait.
+using FuenteTranscurrido = double (*)();
+
+double Transcurrido();
+void FijarTranscurrido(FuenteTranscurrido pfFuente);  // nullptr restores the real clock
+
 }  // namespace reloj

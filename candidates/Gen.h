@@ -4,9 +4,8 @@
 #include <cstdint>
 
 #include "execution/Expresion.h"
+#include "execution/Programa.h"
 
-constexpr std::uint32_t kMaxGenes = 66;             // genes 1..66; slot 0 holds nothing
-constexpr std::uint32_t kRanuras = kMaxGenes + 1;
 constexpr std::size_t kTamExpresionGen = kTamFuente;  // 130 characters and the NUL
 
 struct Gen {

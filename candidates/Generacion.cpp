@@ -18,12 +18,14 @@ char ElegirVariable(std::uint32_t iPosW, std::uint32_t iPosX, std::uint32_t iPos
   return 'Z';
 }
 
+// The weights in the order of kComparadores (ORDER COMPARADOR).
 char ElegirComparador(std::uint32_t iPosIg, std::uint32_t iPosMay, std::uint32_t iPosMen) {
-  const std::uint32_t v = azar::TirarPorcentaje();  // ORDER COMPARADOR
-  if (v <= iPosIg) return '=';
-  if (v <= iPosIg + iPosMay) return '>';
-  if (v <= iPosIg + iPosMay + iPosMen) return '<';
-  return '!';
+  static_assert(kNumComparadores == 4, "three weights, and the last comparator takes the rest");
+  const std::uint32_t v = azar::TirarPorcentaje();
+  if (v <= iPosIg) return kComparadores[0];
+  if (v <= iPosIg + iPosMay) return kComparadores[1];
+  if (v <= iPosIg + iPosMay + iPosMen) return kComparadores[2];
+  return kComparadores[3];
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include "candidates/Gen.h"
 #include "candidates/SerVivo.h"
 
+// The search's best fitness before its first improvement: a program must
+// do better to be logged.
+constexpr float kSinMejorAprox = 999999.0f;
+
 struct MejorSerVivo {
   Gen aGenes[kRanuras];      // with the executed flags of the evaluation that made it best
   std::uint32_t iNumGenes;   // 0..66

@@ -10,7 +10,8 @@ namespace {
 
 // Fixed quarters, not the generation settings.
 char VariablePorCuartos(std::uint32_t v) { return "WXYZ"[(v - 1) / 25]; }
-char ComparadorPorCuartos(std::uint32_t v) { return "=><!"[(v - 1) / 25]; }  // ORDER COMPARADOR
+static_assert(kNumComparadores == 4, "one comparator a quarter");
+char ComparadorPorCuartos(std::uint32_t v) { return kComparadores[(v - 1) / 25]; }  // ORDER COMPARADOR
 
 }  // namespace
 

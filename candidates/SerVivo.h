@@ -7,32 +7,18 @@
 
 #include "candidates/Gen.h"
 #include "candidates/GeneradorExpresion.h"
-#include "execution/Codigo.h"
-#include "execution/Expresion.h"
-
-constexpr float kPenalizacion = 9999999.0f;  // result of every failed run
+#include "execution/Programa.h"
 
 // Longest listing: the head, 66 conditional genes with two-digit numbers and
 // 129-character expressions ("66: if( W = " E " ) goto 66;\n"), the tail, NUL.
 constexpr std::size_t kTamLineaGenMax = 4 + 4 + 4 + 129 + 8 + 2 + 2;
 constexpr std::size_t kTamListado = 47 + kMaxGenes * kTamLineaGenMax + 12 + 1;
 
-struct SerVivo {
+// The program a run executes (iNumGenes, iNumCiclos, the compiled genes) is
+// the Programa part; the genes themselves are here.
+struct SerVivo : Programa {
   Gen aGenes[kRanuras];                // genes 1..iNumGenes
-  Expresion aExpresiones[kRanuras];    // compiled form of each gene's text
   GeneradorExpresion oGenerador;
-  std::uint32_t iNumGenes;             // 0..66
-  std::uint32_t iNumCiclos;            // gene visits allowed in one run
-  // What a run executes for each gene. A gene whose text changed since its
-  // expression was last compiled is compiled at its first visit, so genes no
-  // run reaches cost nothing.
-  Codigo aCodigos[kRanuras];
-  // New at every Compilar, 0 before the first: which machine code is this
-  // program's. A copy keeps it, and runs the same.
-  std::uint64_t iSello = 0;
-  std::uint64_t iVisitasInterpretadas = 0;  // since the mark, or the last machine code
-  std::uint32_t iTraducciones = 0;          // genes given steps since the mark
-  std::uint32_t iTraduccionesEnMaquina = 0; // of those, when the machine code was made
 
   static void Sembrar();    // seed from the clock
   static void Resembrar();  // seed with the source's own next draw
@@ -57,10 +43,19 @@ struct SerVivo {
 
   // Normalises every gene text in place, as compiling does, and readies each
   // changed one to be compiled when a run first reaches it.
-  void Compilar();
-  float Ejecutar(float fX);
-  // The run from gene iGen on, with these variables and visits so far.
-  float Interpretar(const float* aInicio, std::uint32_t iGen, std::uint64_t iVisitasPrevias);
+  void Compilar() {
+    for (std::uint32_t j = 1; j <= iNumGenes; ++j) {
+      Gen& oGen = aGenes[j];
+      Preparar(j, oGen.sExpresion);
+      // The gene's kind, variables and jump may change while its text stays.
+      aCodigos[j].Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
+                         iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
+    }
+  }
+  // One run of the program with X = fX; marks the genes it visits.
+  float Ejecutar(float fX) {
+    return Correr(fX, TablaGenes{&aGenes[0].bEjecutado, aGenes[0].sExpresion, sizeof(Gen)});
+  }
 
   // Writes the C-like listing into sListado, never more than iTam bytes.
   void Listar(char* sListado, std::size_t iTam = kTamListado) const;

@@ -15,8 +15,6 @@ Paso Con(Paso eFamilia, Fuente eFuente) {
   return static_cast<Paso>(static_cast<int>(eFamilia) + static_cast<int>(eFuente));
 }
 
-bool DivisorNulo(float v) { return v == 0.0f || v != v; }
-
 class Traductor {
  public:
   Traductor(const Expresion& oExpr, PasoCodigo* aPasos) : e(oExpr), p(aPasos) {}
@@ -272,6 +270,7 @@ int Traductor::Traducir() {
 }  // namespace
 
 void Codigo::Traducir(const Expresion& oExpr) {
+  const PasoCodigo oFinal = aPasos[iFin];  // the steps may write over it
   const int n = Traductor(oExpr, aPasos).Traducir();
   if (n < 0) {
     aPasos[0] = PasoCodigo{Paso::Falla, 0, 0, 0, 0.0f};
@@ -282,4 +281,5 @@ void Codigo::Traducir(const Expresion& oExpr) {
   } else {
     iFin = static_cast<std::uint8_t>(n);
   }
+  aPasos[iFin] = oFinal;
 }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 
 #include "execution/Expresion.h"
 
@@ -59,6 +61,47 @@ enum class Paso : std::uint8_t {
 #undef TAZEL12_ENUMERAR
 };
 
+#define TAZEL12_CONTAR(n) +1
+constexpr int kNumPasos = 0 TAZEL12_PASOS(TAZEL12_CONTAR);
+#undef TAZEL12_CONTAR
+
+// Each step follows the one before it in Paso.
+constexpr bool Consecutivos(std::initializer_list<Paso> aPasos) {
+  int iAnterior = -1;
+  for (Paso e : aPasos) {
+    if (iAnterior >= 0 && static_cast<int>(e) != iAnterior + 1) return false;
+    iAnterior = static_cast<int>(e);
+  }
+  return true;
+}
+
+// A zeroed step is Compilar: a gene whose code was never written compiles first.
+static_assert(static_cast<int>(Paso::Compilar) == 0);
+// The translation reaches a step by adding to the first of its family: the
+// operand kind (X 0, K 1, R 2), or 1 for a term that ends a product (M).
+static_assert(Consecutivos({Paso::CargaX, Paso::CargaK, Paso::CargaR}));
+static_assert(Consecutivos({Paso::DivX, Paso::DivK, Paso::DivR}));
+static_assert(Consecutivos({Paso::Mul1X, Paso::Mul1K, Paso::Mul1R}));
+static_assert(Consecutivos({Paso::MulX, Paso::MulK, Paso::MulR}));
+static_assert(Consecutivos({Paso::PrimeroX, Paso::PrimeroK, Paso::PrimeroR}));
+static_assert(Consecutivos({Paso::SumaX, Paso::SumaK, Paso::SumaR}));
+static_assert(Consecutivos({Paso::RestaX, Paso::RestaK, Paso::RestaR}));
+static_assert(Consecutivos({Paso::SumaFinX, Paso::SumaFinK, Paso::SumaFinR}));
+static_assert(Consecutivos({Paso::RestaFinX, Paso::RestaFinK, Paso::RestaFinR}));
+static_assert(Consecutivos({Paso::Termino, Paso::TerminoM}));
+static_assert(Consecutivos({Paso::Primero, Paso::PrimeroM}));
+static_assert(Consecutivos({Paso::Suma, Paso::SumaM}));
+static_assert(Consecutivos({Paso::Resta, Paso::RestaM}));
+// ... and a two-factor term by the kind of its factors (XX 0, XK 1, KX 2).
+static_assert(Consecutivos({Paso::PrimeroFXX, Paso::PrimeroFXK, Paso::PrimeroFKX}));
+static_assert(Consecutivos({Paso::SumaFinFXX, Paso::SumaFinFXK, Paso::SumaFinFKX}));
+static_assert(Consecutivos({Paso::RestaFinFXX, Paso::RestaFinFXK, Paso::RestaFinFKX}));
+// The final steps come last: a gene without one (a step below Asignar where
+// the final step belongs) was never closed.
+static_assert(Consecutivos({Paso::Asignar, Paso::SiIgual, Paso::SiDistinto, Paso::SiMenor,
+                            Paso::SiMayor, Paso::SiNunca, Paso::AsignarSigue}));
+static_assert(static_cast<int>(Paso::AsignarSigue) == kNumPasos - 1);
+
 struct PasoCodigo {
   Paso eTipo;
   std::uint8_t a;      // group or variable slot
@@ -73,14 +116,20 @@ struct PasoCodigo {
 // than one evaluation.
 constexpr int kMaxPasos = 47;
 
-// The final step of a conditional gene, by its comparator.
+// The comparators of a conditional gene: equal, greater, less, not equal.
+// ORDER COMPARADOR: the order of their weights in the settings (iPosIg,
+// iPosMay, iPosMen, iPosDif) and of the quarters a mutation draws from.
+inline constexpr char kComparadores[] = "=><!";
+constexpr int kNumComparadores = sizeof kComparadores - 1;
+
+// The final step of a conditional gene, by its comparator; any other
+// character never jumps.
 inline constexpr auto kComparaciones = [] {
+  constexpr Paso kPasos[] = {Paso::SiIgual, Paso::SiMayor, Paso::SiMenor, Paso::SiDistinto};
+  static_assert(std::size(kPasos) == kNumComparadores);
   std::array<Paso, 256> a{};
   a.fill(Paso::SiNunca);
-  a['='] = Paso::SiIgual;  // ORDER COMPARADOR
-  a['!'] = Paso::SiDistinto;
-  a['<'] = Paso::SiMenor;
-  a['>'] = Paso::SiMayor;
+  for (int i = 0; i < kNumComparadores; ++i) a[static_cast<unsigned char>(kComparadores[i])] = kPasos[i];
   return a;
 }();
 
@@ -89,7 +138,8 @@ struct Codigo {
   std::uint8_t iFin = 1;      // place of the final step
   PasoCodigo aPasos[kMaxPasos + 1] = {};  // the first one is Compilar until translated
 
-  // Steps for the expression as compiled now; the final step is Cerrar's.
+  // Steps for the expression as compiled now, then the final step that
+  // Cerrar made last.
   void Traducir(const Expresion& oExpr);
   // The final step: assignment, or comparison and jump. Genes run from 1 to
   // iNumGenes; a next gene of 0 or beyond iNumGenes ends the run. cVarSiguiente

@@ -15,6 +15,9 @@ constexpr int kTamOperadores = 27;
 constexpr std::size_t kMaxTextoLimpio = 126;  // characters after normalising
 constexpr std::size_t kTamFuente = 131;       // longest gene text and its NUL
 
+// A divisor that fails the division: zero of either sign, or not a number.
+inline bool DivisorNulo(float v) { return v == 0.0f || v != v; }
+
 struct Expresion {
   std::uint8_t bError;                                        // 1 after a division by zero
   char aSubExpresiones[kMaxSubExpresiones][kTamSubExpresion]; // groups, then the top level
@@ -126,7 +129,7 @@ inline double Expresion::EvaluarSub(int iSub, float fX, float fY) {
     const char c = aOps[j];
     const float v = b[aIdx[j + 1]];
     if (c == '/') {
-      if (v == 0.0f || v != v) {  // zero of either sign, or not a number
+      if (DivisorNulo(v)) {
         bError = 1;
         return 0.0;
       }

@@ -1,73 +1,26 @@
-// Compiling and running a candidate program.
+// Running a compiled program: the interpreter.
 #include <cmath>
 #include <cstdint>
 
-#include "candidates/SerVivo.h"
-#include "execution/Maquina.h"
-
-static_assert(kMaxGenes <= UINT8_MAX, "a step holds gene numbers in a byte");
-
-namespace {
-
-inline bool DivisorNulo(float v) { return v == 0.0f || v != v; }  // zero of either sign, or NaN
-
-}  // namespace
-
-void SerVivo::Compilar() {
-  for (std::uint32_t j = 1; j <= iNumGenes; ++j) {
-    Gen& oGen = aGenes[j];
-    Expresion& oExpr = aExpresiones[j];
-    Codigo& oCodigo = aCodigos[j];
-    if (!oExpr.Vigente(oGen.sExpresion)) {
-      Expresion::Normalizar(oGen.sExpresion);
-      oCodigo.Pendiente();
-    }
-    // The gene's kind, variables and jump may change while its text stays.
-    oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                   iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
-    oExpr.bError = 0;
-  }
-  iSello = Maquina::NuevoSello();
-  iVisitasInterpretadas = 0;
-  iTraducciones = 0;
-  iTraduccionesEnMaquina = 0;
-}
-
-float SerVivo::Ejecutar(float fX) {
-  FuncionMaquina pfMaquina = Maquina::Buscar(iSello);
-  // A program that keeps the interpreter busy gets machine code, made anew
-  // when genes that handed runs back have got their steps since.
-  if (iVisitasInterpretadas >= Maquina::iUmbral) {
-    iVisitasInterpretadas = 0;
-    if (pfMaquina == nullptr || iTraducciones != iTraduccionesEnMaquina) {
-      pfMaquina = Maquina::Generar(iSello, aCodigos, iNumGenes, sizeof(Gen));
-      iTraduccionesEnMaquina = iTraducciones;
-    }
-  }
-  if (pfMaquina != nullptr) {
-    SalidaMaquina oSalida;
-    const std::uint32_t j = pfMaquina(&aGenes[0].bEjecutado, fX, iNumCiclos, &oSalida);
-    if (j == 0) return oSalida.fResultado;
-    return Interpretar(oSalida.aVariables, j, oSalida.iVisitas);
-  }
-  const float aInicio[4] = {0.0f, fX, 0.0f, 0.0f};
-  return Interpretar(aInicio, iNumGenes >= 1 ? 1u : 0u, 0);
-}
+#include "execution/Programa.h"
 
 // Each step jumps straight to the next one's code through the table, so that
 // every kind of step has its own indirect jump for the processor to predict.
-float SerVivo::Interpretar(const float* aInicio, std::uint32_t iGen, std::uint64_t iVisitasPrevias) {
+float Programa::Correr(float fX, const TablaGenes& oGenes) {
   static const void* const kEtiquetas[] = {
 #define TAZEL12_ETIQUETA(n) &&l##n,
       TAZEL12_PASOS(TAZEL12_ETIQUETA)
 #undef TAZEL12_ETIQUETA
   };
-  float aVariables[4] = {aInicio[0], aInicio[1], aInicio[2], aInicio[3]};
+  // In locals: a flag's store may alias any byte, the table included.
+  std::uint8_t* const pBanderas = oGenes.pBanderas;
+  const std::size_t iPaso = oGenes.iPaso;
+  float aVariables[4] = {0.0f, fX, 0.0f, 0.0f};
   float aGrupos[kMaxFilas];
   // 64 bits, so that even a limit of 4294967295 visits is reached.
-  std::uint64_t iVisitas = iVisitasPrevias;
+  std::uint64_t iVisitas = 0;
   const std::uint64_t iLimite = iNumCiclos;
-  std::uint32_t j = 0;
+  std::size_t j = 0;
   const PasoCodigo* q = nullptr;
   float x = 0.0f;          // the gene's input
   float fCadena = 0.0f;    // the "/" chain being formed
@@ -75,14 +28,8 @@ float SerVivo::Interpretar(const float* aInicio, std::uint32_t iGen, std::uint64
   double dSuma = 0.0;      // the terms so far of a row of several
   float fPrimero = 0.0f;   // the first term of a row of two
   float f = 0.0f;          // the value of a row, in the end of the expression
-  float fDevuelto;
 
 #define TAZEL12_SALTAR() goto* kEtiquetas[static_cast<int>(q->eTipo)]
-#define TAZEL12_DEVOLVER(v) \
-  do {                      \
-    fDevuelto = (v);        \
-    goto lDevolver;         \
-  } while (0)
 #define TAZEL12_SEGUIR() \
   do {                   \
     ++q;                 \
@@ -92,9 +39,9 @@ float SerVivo::Interpretar(const float* aInicio, std::uint32_t iGen, std::uint64
 #define TAZEL12_VISITAR(g)                                                     \
   do {                                                                         \
     j = (g);                                                                   \
-    if (j == 0) TAZEL12_DEVOLVER(aVariables[2]);                               \
-    aGenes[j].bEjecutado = 1; /* also the gene whose visit breaks the limit */ \
-    if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);                 \
+    if (j == 0) return aVariables[2];                                          \
+    pBanderas[j * iPaso] = 1; /* also the gene whose visit breaks the limit */ \
+    if (++iVisitas > iLimite) return kPenalizacion;                            \
     x = aVariables[aCodigos[j].iRanuraX];                                      \
     q = aCodigos[j].aPasos;                                                    \
     TAZEL12_SALTAR();                                                          \
@@ -103,37 +50,29 @@ float SerVivo::Interpretar(const float* aInicio, std::uint32_t iGen, std::uint64
   // of range, not a number. |f| < 9999999 is false for a NaN as well.
 #define TAZEL12_FUERA_DE_RANGO() (!(std::fabs(f) < kPenalizacion))
 
-  TAZEL12_VISITAR(iGen);
-
-lDevolver:
-  iVisitasInterpretadas += iVisitas - iVisitasPrevias;
-  return fDevuelto;
+  TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
 
 lCompilar : {
   Codigo& oCodigo = aCodigos[j];
   // A program run without Compilar first has no final step: its expressions
   // count as never compiled, and the run fails at once.
-  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) TAZEL12_DEVOLVER(kPenalizacion);
-  aExpresiones[j].CompilarNormalizado(aGenes[j].sExpresion);
+  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) return kPenalizacion;
+  aExpresiones[j].CompilarNormalizado(oGenes.sTextos + j * iPaso);
   oCodigo.Compilado();
   goto lGenerico;
 }
 lTraducir : {
-  Gen& oGen = aGenes[j];
   Codigo& oCodigo = aCodigos[j];
   oCodigo.Traducir(aExpresiones[j]);
-  ++iTraducciones;
-  oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                 iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
   q = oCodigo.aPasos;
   TAZEL12_SALTAR();
 }
 lFalla:
-  TAZEL12_DEVOLVER(kPenalizacion);
+  return kPenalizacion;
 lGenerico : {
   Expresion& oExpr = aExpresiones[j];
   f = oExpr.Evaluar(x, 0.0f);
-  if (oExpr.bError) TAZEL12_DEVOLVER(kPenalizacion);
+  if (oExpr.bError) return kPenalizacion;
   q = aCodigos[j].aPasos + aCodigos[j].iFin - 1;
   TAZEL12_SEGUIR();
 }
@@ -149,7 +88,7 @@ lCargaR:
   TAZEL12_SEGUIR();
 
 lDivX:
-  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
+  if (DivisorNulo(x)) return kPenalizacion;
   fCadena = fCadena / x;
   TAZEL12_SEGUIR();
 lDivK:  // never zero: that gene fails as a whole
@@ -157,7 +96,7 @@ lDivK:  // never zero: that gene fails as a whole
   TAZEL12_SEGUIR();
 lDivR : {
   const float v = aGrupos[q->a];
-  if (DivisorNulo(v)) TAZEL12_DEVOLVER(kPenalizacion);
+  if (DivisorNulo(v)) return kPenalizacion;
   fCadena = fCadena / v;
   TAZEL12_SEGUIR();
 }
@@ -189,10 +128,10 @@ lMulR:
   TAZEL12_SEGUIR();
 
 lComprobarX:
-  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
+  if (DivisorNulo(x)) return kPenalizacion;
   TAZEL12_SEGUIR();
 lComprobarR:
-  if (DivisorNulo(aGrupos[q->a])) TAZEL12_DEVOLVER(kPenalizacion);
+  if (DivisorNulo(aGrupos[q->a])) return kPenalizacion;
   TAZEL12_SEGUIR();
 
 lTermino:
@@ -322,7 +261,7 @@ lDivXK:
   f = x / q->fValor;
   TAZEL12_SEGUIR();
 lDivKX:
-  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
+  if (DivisorNulo(x)) return kPenalizacion;
   f = q->fValor / x;
   TAZEL12_SEGUIR();
 lSumaXX:
@@ -335,41 +274,40 @@ lMulXX:
   f = x * x;
   TAZEL12_SEGUIR();
 lDivXX:
-  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
+  if (DivisorNulo(x)) return kPenalizacion;
   f = x / x;
   TAZEL12_SEGUIR();
 
 lAsignar:
-  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
   aVariables[q->a] = f;
   TAZEL12_VISITAR(q->b);
 lAsignarSigue:
-  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
   aVariables[q->a] = f;
   x = f;
   j = q->b;
-  aGenes[j].bEjecutado = 1;
-  if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);
+  pBanderas[j * iPaso] = 1;
+  if (++iVisitas > iLimite) return kPenalizacion;
   q = aCodigos[j].aPasos;
   TAZEL12_SALTAR();
 lSiIgual:
-  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
   TAZEL12_VISITAR(aVariables[q->a] == f ? q->c : q->b);
 lSiDistinto:
-  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
   TAZEL12_VISITAR(aVariables[q->a] != f ? q->c : q->b);
 lSiMenor:
-  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
   TAZEL12_VISITAR(aVariables[q->a] < f ? q->c : q->b);
 lSiMayor:
-  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
   TAZEL12_VISITAR(aVariables[q->a] > f ? q->c : q->b);
 lSiNunca:
-  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
+  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
   TAZEL12_VISITAR(q->b);
 
 #undef TAZEL12_FUERA_DE_RANGO
-#undef TAZEL12_DEVOLVER
 #undef TAZEL12_VISITAR
 #undef TAZEL12_SEGUIR
 #undef TAZEL12_SALTAR

@@ -17,7 +17,6 @@
 #include "candidates/GeneradorExpresion.h"
 #include "candidates/SerVivo.h"
 #include "execution/Expresion.h"
-#include "execution/Maquina.h"
 #include "fuzz/Comun.h"
 
 namespace {
@@ -136,8 +135,7 @@ void Reutilizar(const std::string& sAntes, const std::string& sTexto, bool bSinF
 }
 
 // "Y = expression of X", run at every point: the first run evaluates through
-// the compiled expression, the second through the steps made from it, the
-// third through machine code made from the steps.
+// the compiled expression, the second and third through the steps made from it.
 void Programa(const std::string& sTexto) {
   if (sTexto.size() >= kTamExpresionGen) return;
   auto pSer = std::make_unique<SerVivo>();
@@ -157,7 +155,6 @@ void Programa(const std::string& sTexto) {
     const float f = pRef->Evaluar(p.fX, 0.0f);
     const float fEsperado = pRef->bError || !(std::fabs(f) < kPenalizacion) ? kPenalizacion : f;
     for (int iVez = 0; iVez < 3; ++iVez) {
-      Maquina::iUmbral = iVez == 2 ? 0 : UINT64_MAX;
       const float r = pSer->Ejecutar(p.fX);
       if (!MismosBits(r, fEsperado))
         Fallar("run %d of Y = \"%s\" at x=%g gives %g, the expression %g", iVez, g.sExpresion,

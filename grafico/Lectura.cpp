@@ -12,21 +12,14 @@
 namespace grafico {
 namespace {
 
-const char kCabecera[] = "TAZEL12. Mejoras.";
-const char kEntrada[] = "Serie Entrada: ";
-const char kSalida[] = "Serie Salida: ";
-const char kCiclos[] = "N\xFAmero de ciclos CPU: ";
-// The header lines of the five phase lengths, phases 1..5.
-const char* const kLongitudes[] = {
-    nullptr,
-    "N\xFAmero de veces que se crear\xE1 expresi\xF3n simple: ",
-    "N\xFAmero de veces que se mutar\xE1 la expresi\xF3n simple: ",
-    "N\xFAmero de veces que se generar\xE1 algoritmos al azar: ",
-    "N\xFAmero de veces que se mutar\xE1 todo un Gen:          ",
-    "N\xFAmero de veces que se mutar\xE1 parcialmente un Gen:  ",
-};
-const char kIntento[] = "Intento: [";
-const char kAprox[] = "]  Aproximaci\xF3n: [";
+const char kCabecera[] = TAZEL12_LINEA_CABECERA;
+const char kEntrada[] = TAZEL12_LINEA_ENTRADA;
+const char kSalida[] = TAZEL12_LINEA_SALIDA;
+const char kCiclos[] = TAZEL12_LINEA_CICLOS;
+const auto& kLongitudes = kLineasLongitud;
+const char kFecha[] = TAZEL12_LINEA_FECHA;
+const char kIntento[] = TAZEL12_LINEA_INTENTO;
+const char kAprox[] = TAZEL12_LINEA_APROX;
 const char* const kCabezaListado[] = {"float fSerVivo(float X)", "{", "float W=0, Y=0, Z=0;"};
 
 bool Empieza(const std::string& s, const char* sPrefijo) {
@@ -58,7 +51,7 @@ bool Entero(const std::string& s, std::uint32_t& iValor) {
 }
 
 bool EsVariable(char c) { return c >= 'W' && c <= 'Z'; }
-bool EsComparador(char c) { return c == '=' || c == '>' || c == '<' || c == '!'; }  // ORDER COMPARADOR
+bool EsComparador(char c) { return c != '\0' && std::strchr(kComparadores, c) != nullptr; }
 bool EsDeExpresion(char c) {
   return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '*' || c == '/' || c == '(' ||
          c == ')';  // ORDER OP
@@ -203,7 +196,7 @@ int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo) {
   o.sSalidas = aLineas[i + 1].substr(std::strlen(kSalida));
   i += 2;
   bool aVistas[7] = {};
-  for (; i < aLineas.size() && !Empieza(aLineas[i], "Fecha: ") && !Empieza(aLineas[i], kIntento);
+  for (; i < aLineas.size() && !Empieza(aLineas[i], kFecha) && !Empieza(aLineas[i], kIntento);
        ++i) {
     const std::string& l = aLineas[i];
     for (int f = 1; f <= 5; ++f)
@@ -296,9 +289,7 @@ Ejecucion Ejecutar(const std::vector<Gen>& aGenes, std::uint32_t iNumCiclos, con
   for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
     const float r = p->Ejecutar(oEntrada.aValores[i]);
     e.aResultados.push_back(r);
-    // As the search sums it: the difference in double, a float after every sample.
-    f = static_cast<float>(static_cast<double>(f) +
-                           std::fabs(static_cast<double>(r) - static_cast<double>(oSalidas.aValores[i])));
+    f = SumarAproximacion(f, r, oSalidas.aValores[i]);  // as the search sums it
   }
   e.fAprox = f;
   return e;

@@ -8,6 +8,7 @@
 
 #include "candidates/SerVivo.h"
 #include "grafico/Grafico.h"
+#include "run/Registro.h"
 
 namespace grafico {
 namespace {
@@ -18,9 +19,6 @@ constexpr double kIzquierda = 95, kDerecha = 870;  // plot area, both panels
 constexpr double kArriba1 = 100, kAbajo1 = 440;
 constexpr double kArriba2 = 550, kAbajo2 = 890;
 constexpr double kBandaCero = 34;  // height kept under a log scale for the fitness 0
-
-const char* const kNombresFase[] = {"", "SIMPLE EXPRESION", "MUTA SIMPLE", "ALEATORIO",
-                                    "MUTANDO GENES", "SUTIL"};
 
 struct Lienzo {
   std::string s;
@@ -233,7 +231,9 @@ void PanelSeries(Lienzo& l, const Corrida& o, const Ejecucion& e) {
   }
   std::vector<std::pair<std::string, std::string>> aLeyenda = {
       {kObjetivo, "Serie Salida (objetivo)"}, {kPrograma, "Programa"}};
-  if (bFallos) aLeyenda.push_back({kFallo, "Fallo del programa (9999999)"});
+  if (bFallos)
+    aLeyenda.push_back({kFallo, "Fallo del programa (" +
+                                    std::to_string(static_cast<long>(kPenalizacion)) + ")"});
   Leyenda(l, kIzquierda + 10, kArriba1 + 22, aLeyenda);
 }
 
@@ -321,8 +321,8 @@ void PanelMejoras(Lienzo& l, const Corrida& o) {
   }
   l("\"/>\n");
   for (const auto& m : a) {
-    const std::string sTitulo = std::string(kNombresFase[m.iFase]) + ", Intento: [" +
-                                std::to_string(m.iIntento) + "]  Aproximaci\xF3n: [" + m.sAprox + "]";
+    const std::string sTitulo = std::string(kNombresFase[m.iFase]) + ", " TAZEL12_LINEA_INTENTO +
+                                std::to_string(m.iIntento) + TAZEL12_LINEA_APROX + m.sAprox + "]";
     l("<g class=\"mejora\" transform=\"translate(%.1f %.1f)\"><title>%s</title>%s</g>\n",
       ex(static_cast<double>(m.iPasada)), ey(m.dAprox), Escapar(sTitulo).c_str(), kMejora);
   }

@@ -1,62 +1,94 @@
 // The search driver: set-up, one loop of attempts through five phases, the end.
 #include "run/Busqueda.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "candidates/Azar.h"
+#include "run/Mensaje.h"
 
 namespace {
 
 constexpr std::uint32_t kLongSimple = 9;          // length limit of the single expressions
 constexpr std::uint32_t kGenesIniciales = 65;
-constexpr float kSinMejor = 999999.0f;
 constexpr std::uint32_t kPasadasResiembra = 4000;  // the source reseeds itself on the next pass
 
 
-void Rechazo(const char* sQue) { std::fprintf(stderr, "tazel12: %s: %s\n", kArchivoAjustes, sQue); }
+void Rechazo(std::uint32_t iLinea, const char* sFormato, ...) __attribute__((format(printf, 2, 3)));
+void Rechazo(std::uint32_t iLinea, const char* sFormato, ...) {
+  if (iLinea)
+    mensaje::Escribir(stderr, "tazel12: %s, l\xEDnea %u: ", kArchivoAjustes, iLinea);
+  else
+    mensaje::Escribir(stderr, "tazel12: %s: ", kArchivoAjustes);
+  char sConvertido[256];
+  mensaje::Convertir(sFormato, sConvertido, sizeof sConvertido);
+  std::va_list oArgs;
+  va_start(oArgs, sFormato);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::vfprintf(stderr, sConvertido, oArgs);
+#pragma GCC diagnostic pop
+  va_end(oArgs);
+  std::fputc('\n', stderr);
+}
 
-bool ValidarSerie(const char* sClave, LecturaSerie e) {
-  char s[128];
+bool ValidarSerie(const char* sClave, LecturaSerie e, std::uint32_t iLinea) {
   if (e == LecturaSerie::kDemasiadosValores)
-    std::snprintf(s, sizeof s, "%s holds more than %u values", sClave, kMaxValores);
+    Rechazo(iLinea, "%s tiene m\xE1s de %u valores", sClave, kMaxValores);
   else if (e == LecturaSerie::kCampoLargo)
-    std::snprintf(s, sizeof s, "%s has a field of more than %zu characters", sClave, kMaxCampo);
+    Rechazo(iLinea, "%s tiene un valor de m\xE1s de %zu caracteres", sClave, kMaxCampo);
   else
     return true;
-  Rechazo(s);
   return false;
+}
+
+// A run appends to its results file: the settings file in its place would
+// be spoilt, and a folder can take no entries. Both are refused before
+// anything is written; a name that does not exist yet is neither.
+bool ValidarResultados(const Parametros& p, std::uint32_t iLinea) {
+  struct stat oResultados;
+  if (::stat(p.sArchResult, &oResultados) != 0) return true;
+  char sVisible[64];
+  TextoVisible(p.sArchResult, sVisible);
+  if (S_ISDIR(oResultados.st_mode)) {
+    Rechazo(iLinea, "sArchResult=%s es una carpeta: nombre un archivo", sVisible);
+    return false;
+  }
+  struct stat oAjustes;
+  if (::stat(kArchivoAjustes, &oAjustes) == 0 && oAjustes.st_dev == oResultados.st_dev &&
+      oAjustes.st_ino == oResultados.st_ino) {
+    Rechazo(iLinea, "sArchResult=%s es el propio %s: los resultados lo estropear\xED" "an; nombre otro archivo",
+            sVisible, kArchivoAjustes);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 bool ValidarAjustes(const Parametros& p) {
-  char s[200];
   const std::uint64_t iSuma = std::uint64_t{p.iPosibX} + p.iPosibP + p.iPosibN;
   if (iSuma != 100) {
-    std::snprintf(s, sizeof s, "iPosibX + iPosibP + iPosibN must add up to 100 (they give %llu)",
-                  static_cast<unsigned long long>(iSuma));
-    Rechazo(s);
+    Rechazo(0, "iPosibX + iPosibP + iPosibN deben sumar 100 (suman %llu)",
+            static_cast<unsigned long long>(iSuma));
     return false;
   }
   if (p.iPosibX + p.iPosibN == 0) {
-    Rechazo("iPosibX + iPosibN must be at least 1: an expression needs operands");
+    Rechazo(0, "iPosibX + iPosibN debe ser al menos 1: una expresi\xF3n necesita operandos");
     return false;
   }
   if (p.iLongExpr > kMaxLongExpr) {
-    std::snprintf(s, sizeof s, "iLongExpr must be at most %u (it is %u)", kMaxLongExpr,
-                  p.iLongExpr);
-    Rechazo(s);
+    Rechazo(0, "iLongExpr debe ser a lo sumo %u (es %u)", kMaxLongExpr, p.iLongExpr);
     return false;
   }
   if (p.iNumInstMax <= p.iNumInstMin || p.iNumInstMax > kMaxGenes + 1) {
-    std::snprintf(s, sizeof s,
-                  "iNumInstMax must be greater than iNumInstMin and at most %u "
-                  "(they are %u and %u)",
-                  kMaxGenes + 1, p.iNumInstMax, p.iNumInstMin);
-    Rechazo(s);
+    Rechazo(0, "iNumInstMax debe ser mayor que iNumInstMin y a lo sumo %u (son %u y %u)",
+            kMaxGenes + 1, p.iNumInstMax, p.iNumInstMin);
     return false;
   }
   return true;
@@ -120,10 +152,7 @@ void Busqueda::Evaluar() {
   oSerVivo.Compilar();
   float f = 0.0f;
   for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
-    const float r = oSerVivo.Ejecutar(oEntrada.aValores[i]);
-    // Difference and sum in double; the sum is a float again after every sample.
-    f = static_cast<float>(static_cast<double>(f) +
-                           std::fabs(static_cast<double>(r) - static_cast<double>(oSalidas.aValores[i])));
+    f = SumarAproximacion(f, oSerVivo.Ejecutar(oEntrada.aValores[i]), oSalidas.aValores[i]);
     // The sum never decreases (each term is at least 0, and rounding keeps
     // the order), and once not a number it stays so: a candidate that is not
     // below the best now never will be. Its flags and its exact sum are never
@@ -134,23 +163,53 @@ void Busqueda::Evaluar() {
 }
 
 int Busqueda::Iniciar() {
+  const int iEstado = Preparar();
+  return iEstado ? iEstado : Arrancar();
+}
+
+int Busqueda::Preparar() {
   Parametros& p = oParametros;
   p = Parametros{};
-  if (p.Leer() != Lectura::kCorrecta) return kSalidaAjustes;
+  // Warnings go out as they are found, all before the header; with
+  // --estricto any of them refuses the settings once they are all given.
+  Avisos oAvisos{stderr, 0, {}};
+  if (p.Leer(kArchivoAjustes, &oAvisos) != Lectura::kCorrecta) return kSalidaAjustes;
+  p.Advertir(oAvisos);
   if (!ValidarAjustes(p)) return kSalidaAjustes;
   // The series are parsed before the header so that refused settings leave
   // the results file untouched; parsing writes nothing, so the run is
   // otherwise as if they were parsed after it.
-  if (!ValidarSerie("sEntrada", oEntrada.Leer(p.sEntrada))) return kSalidaAjustes;
-  if (!ValidarSerie("sSalidas", oSalidas.Leer(p.sSalidas))) return kSalidaAjustes;
+  if (!ValidarSerie("sEntrada", oEntrada.Leer(p.sEntrada), oAvisos.Linea("sEntrada")))
+    return kSalidaAjustes;
+  if (!ValidarSerie("sSalidas", oSalidas.Leer(p.sSalidas), oAvisos.Linea("sSalidas")))
+    return kSalidaAjustes;
   if (oSalidas.iNumValores < oEntrada.iNumValores) {
-    char s[160];
-    std::snprintf(s, sizeof s, "sSalidas holds %u values, fewer than the %u of sEntrada",
-                  oSalidas.iNumValores, oEntrada.iNumValores);
-    Rechazo(s);
+    Rechazo(oAvisos.Linea("sSalidas"), "sSalidas tiene %u valores, menos que los %u de sEntrada",
+            oSalidas.iNumValores, oEntrada.iNumValores);
     return kSalidaAjustes;
   }
-  if (!p.EscribirEncabezado()) return kSalidaResultados;
+  if (!ValidarResultados(p, oAvisos.Linea("sArchResult"))) return kSalidaAjustes;
+  if (oOpciones.bEstricto && oAvisos.iNumAvisos > 0) {
+    mensaje::Escribir(stderr, "tazel12: --estricto: %u %s sobre %s; no se busca nada\n",
+                      oAvisos.iNumAvisos, oAvisos.iNumAvisos == 1 ? "aviso" : "avisos",
+                      kArchivoAjustes);
+    return kSalidaAjustes;
+  }
+  return 0;
+}
+
+int Busqueda::Arrancar() {
+  const Parametros& p = oParametros;
+  // A run with a seed of its own says which, so that it can be repeated; in
+  // the same write as the header, before the first dated banner.
+  char sSemilla[32] = "";
+  if (oOpciones.bSemilla) {
+    reloj::FijarSemilla(oOpciones.iSemilla);
+    std::snprintf(sSemilla, sizeof sSemilla, "Semilla: %u\n", oOpciones.iSemilla);
+  } else {
+    reloj::QuitarSemilla();
+  }
+  if (!p.EscribirEncabezado(sSemilla)) return kSalidaResultados;
 
   SerVivo::Sembrar();
   oSerVivo.oGenerador.CrearTabla(p.iPosibN, p.iPosibX, p.iPosibP);
@@ -174,13 +233,20 @@ int Busqueda::Iniciar() {
   iResiembra = 0;
   iFase = 1;
   iActivos = 0;
-  fMejorAprox = kSinMejor;
+  fMejorAprox = kSinMejorAprox;
   iSalida = 0;
+  oParada.Empezar(oOpciones);
   return 0;
+}
+
+bool Busqueda::Termino() {
+  iSalida = oParametros.Registrar(1, kTermino, 0, 0) ? kSalidaTermino : kSalidaResultados;
+  return false;
 }
 
 bool Busqueda::Pasada() {
   const Parametros& p = oParametros;
+  if (oParada.Pasada(fMejorAprox)) return Termino();
   ++iIntento;
   if (++iResiembra > kPasadasResiembra) {
     SerVivo::Resembrar();
@@ -190,10 +256,7 @@ bool Busqueda::Pasada() {
                                        p.iMutaTodoGen, p.iMutaParcGen};
   if (iIntento > aLongitudes[iFase]) {
     // A third phase that found nothing better than the single expression ends the run.
-    if (iFase == 5 || (iFase == 3 && oMejor.iNumGenes == 1)) {
-      iSalida = p.Registrar(1, kTermino, 0, 0) ? kSalidaTermino : kSalidaResultados;
-      return false;
-    }
+    if (iFase == 5 || (iFase == 3 && oMejor.iNumGenes == 1)) return Termino();
     ++iFase;
     iIntento = 0;
     if (!p.Registrar(1, kBanderas[iFase], 0, 0)) {
@@ -215,19 +278,26 @@ bool Busqueda::Pasada() {
       iSalida = kSalidaResultados;
       return false;
     }
+    if (oParada.Mejora(fMejorAprox)) return Termino();
   }
   return true;
 }
 
 int Busqueda::Correr() {
+  const int iEstado = Preparar();
+  return iEstado ? iEstado : CorrerPreparada();
+}
+
+int Busqueda::CorrerPreparada() {
   oProgreso.Empezar();
-  int iEstado = Iniciar();
+  int iEstado = Arrancar();
   if (iEstado == 0) {
     while (Pasada()) {
     }
     iEstado = iSalida;
   }
   oProgreso.Terminar();
+  reloj::QuitarSemilla();
   return iEstado;
 }
 

@@ -1,25 +1,24 @@
 // The entry point's work: set-up, the five phases and the end of the run.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "candidates/MejorSerVivo.h"
 #include "candidates/SerVivo.h"
 #include "run/Opciones.h"
+#include "run/Parada.h"
 #include "run/Parametros.h"
 #include "run/Progreso.h"
+#include "run/Registro.h"
 #include "run/Serie.h"
 
-// The banners of the results file: phases 1..5, then the end of the run.
-inline constexpr const char* kBanderas[] = {
-    nullptr,
-    "================ SIMPLE EXPRESION ================",
-    "================ MUTA SIMPLE ================",
-    "================ ALEATORIO ================",
-    "================ MUTANDO GENES ================",
-    "================ SUTIL ================",
-};
-inline constexpr const char* kTermino = "================ TERMINO ================";
+// The fitness after one more sample: the difference and the sum in double,
+// the sum a float again after every sample.
+inline float SumarAproximacion(float fAprox, float fResultado, float fObjetivo) {
+  return static_cast<float>(static_cast<double>(fAprox) +
+                            std::fabs(static_cast<double>(fResultado) - static_cast<double>(fObjetivo)));
+}
 
 struct Busqueda {
   Parametros oParametros;
@@ -38,17 +37,25 @@ struct Busqueda {
   Opciones oOpciones;         // from the command line
   int iSalida;                // exit status once the run has ended
   Progreso oProgreso;         // the status line on a terminal; no part of the results
+  Parada oParada;             // the ends that options give the run
 
   // The whole run; returns the process exit status.
   int Correr();
+  // The same after Preparar: what each run of a batch does in its own folder.
+  int CorrerPreparada();
 
   // The set-up: 0, or the exit status of a refusal or a results-file error.
   int Iniciar();
+  // Its two halves: reading and checking the settings, which writes nothing,
+  // and the header with the rest of the set-up.
+  int Preparar();
+  int Arrancar();
   // One pass of the loop; false when the run has ended (see iSalida).
   bool Pasada();
   // Pieces of a pass.
   void CandidatoFase();
   void Evaluar();
+  bool Termino();  // logs the end of the run; false, as a pass that ends the run
   static std::uint32_t ElegirGen(const MejorSerVivo& oMejor, std::uint32_t iD);
 };
 

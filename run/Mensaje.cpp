@@ -1,6 +1,8 @@
 #include "run/Mensaje.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -68,6 +70,38 @@ void Escribir(std::FILE* f, const char* sFormato, ...) {
   std::vfprintf(f, sConvertido, oArgs);
 #pragma GCC diagnostic pop
   va_end(oArgs);
+}
+
+const char* Causa(int iErrno) {
+  switch (iErrno) {
+    case ENOENT: return "no existe ese archivo o carpeta";
+    case ENOTDIR: return "una parte de la ruta no es una carpeta";
+    case EISDIR: return "es una carpeta";
+    case EACCES: return "permiso denegado";
+    case EPERM: return "operaci\xF3n no permitida";
+    case EROFS: return "el sistema de archivos es de solo lectura";
+    case ENOSPC: return "no queda espacio en el disco";
+    case EDQUOT: return "se agot\xF3 la cuota de disco";
+    case EFBIG: return "el archivo llega al tama\xF1o m\xE1ximo permitido";
+    case ENAMETOOLONG: return "el nombre es demasiado largo";
+    case ELOOP: return "demasiados enlaces simb\xF3licos en la ruta";
+    case EIO: return "error de entrada o salida";
+    case EMFILE:
+    case ENFILE: return "demasiados archivos abiertos";
+    case ETXTBSY: return "el archivo est\xE1 en uso";
+    case ENXIO:
+    case ENODEV: return "no hay tal dispositivo";
+    case EINVAL: return "argumento no v\xE1lido";
+    case EAGAIN: return "recurso no disponible por ahora";
+    case EINTR: return "llamada interrumpida";
+    case ENOMEM: return "no queda memoria";
+    case EBADF: return "descriptor de archivo no v\xE1lido";
+    case EEXIST: return "el archivo ya existe";
+    default: break;
+  }
+  static thread_local char sOtro[48];
+  std::snprintf(sOtro, sizeof sOtro, "error %d del sistema", iErrno);
+  return sOtro;
 }
 
 }  // namespace mensaje

@@ -27,4 +27,8 @@ std::size_t Convertir(const char* sLatin1, char* sDestino, std::size_t iTam);
 // system, not words of the program). No line end is added.
 void Escribir(std::FILE* f, const char* sFormato, ...) __attribute__((format(printf, 2, 3)));
 
+// Why a call on a file failed, in Latin-1 like a format text: the system's
+// own texts would be English.
+const char* Causa(int iErrno);
+
 }  // namespace mensaje

@@ -3,9 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "run/Mensaje.h"
+#include "run/Serie.h"
 
 namespace {
 
@@ -57,20 +62,148 @@ const Clave kClaves[] = {
     Entero("iNumCiclos", &Parametros::iNumCiclos),
 };
 
+static_assert(sizeof kClaves / sizeof kClaves[0] == kNumClaves);
+
 // atoi and atol as the C library has them (strtol, then the low 32 bits),
 // without the undefined behaviour of atoi on numbers beyond int.
 std::uint32_t Convertir(const char* sValor) {
   return static_cast<std::uint32_t>(std::strtol(sValor, nullptr, 10));
 }
 
-void Rechazar(unsigned iLinea, const char* sQue) {
-  std::fprintf(stderr, "tazel12: %s line %u: %s\n", kArchivoAjustes, iLinea, sQue);
+void Rechazar(unsigned iLinea, const char* sFormato, ...) __attribute__((format(printf, 2, 3)));
+void Rechazar(unsigned iLinea, const char* sFormato, ...) {
+  mensaje::Escribir(stderr, "tazel12: %s, l\xEDnea %u: ", kArchivoAjustes, iLinea);
+  char sConvertido[256];
+  mensaje::Convertir(sFormato, sConvertido, sizeof sConvertido);
+  std::va_list oArgs;
+  va_start(oArgs, sFormato);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::vfprintf(stderr, sConvertido, oArgs);
+#pragma GCC diagnostic pop
+  va_end(oArgs);
+  std::fputc('\n', stderr);
+}
+
+bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool EsLetra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr std::size_t kMaxParecido = 24;  // longer words are never compared with the keys
+
+// Edits from one word to the other, with letters compared regardless of case:
+// a missing, extra or wrong letter, or two letters swapped, cost one each.
+std::size_t Distancia(const char* a, std::size_t n, const char* b, std::size_t m) {
+  std::size_t d[kMaxParecido + 1][kMaxParecido + 1];
+  for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= n; ++i)
+    for (std::size_t j = 1; j <= m; ++j) {
+      const std::size_t iCambio = Minuscula(a[i - 1]) == Minuscula(b[j - 1]) ? 0 : 1;
+      std::size_t v = d[i - 1][j - 1] + iCambio;
+      if (d[i - 1][j] + 1 < v) v = d[i - 1][j] + 1;
+      if (d[i][j - 1] + 1 < v) v = d[i][j - 1] + 1;
+      if (i > 1 && j > 1 && Minuscula(a[i - 1]) == Minuscula(b[j - 2]) &&
+          Minuscula(a[i - 2]) == Minuscula(b[j - 1]) && d[i - 2][j - 2] + 1 < v)
+        v = d[i - 2][j - 2] + 1;
+      d[i][j] = v;
+    }
+  return d[n][m];
+}
+
+// The known key a mistyped one most likely meant: the nearest, when it is a
+// case slip or within one edit in four letters of the key; nullptr otherwise.
+const char* ClaveParecida(const char* sPalabra, std::size_t n) {
+  if (n == 0 || n > kMaxParecido) return nullptr;
+  const char* pMejor = nullptr;
+  std::size_t iMejor = kMaxParecido;
+  for (const Clave& k : kClaves) {
+    const std::size_t m = std::strlen(k.sNombre);
+    const std::size_t iMax = m / 4 > 1 ? m / 4 : 1;
+    const std::size_t d = Distancia(sPalabra, n, k.sNombre, m);
+    if (d <= iMax && d < iMejor) {
+      iMejor = d;
+      pMejor = k.sNombre;
+    }
+  }
+  return pMejor;
+}
+
+// A key with a number as atoi reads it: white space, a sign, digits. Text
+// after the digits, no digits at all, or a number that 32 bits cannot hold
+// all read as something the line did not say.
+void AdvertirNumero(Avisos& o, std::uint32_t iLinea, const char* sClave, const char* sValor) {
+  char sVisible[64];
+  TextoVisible(sValor, sVisible);
+  const char* p = sValor;
+  while (EsBlanco(*p)) ++p;
+  if (*p == '+' || *p == '-') ++p;
+  const char* pCifras = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  const std::uint32_t iValor = Convertir(sValor);
+  if (p == pCifras) {
+    if (*sValor == '\0')
+      o.Dar(iLinea, "%s no tiene valor: vale 0", sClave);
+    else
+      o.Dar(iLinea, "%s=%s no es un n\xFAmero: vale 0", sClave, sVisible);
+    return;
+  }
+  const char* pResto = p;
+  while (EsBlanco(*pResto)) ++pResto;
+  // A remark that holds a ";" stays in the value; it is still a remark.
+  if (*pResto && *pResto != ';') {
+    o.Dar(iLinea, "%s=%s: solo cuentan las cifras del principio, vale %u", sClave, sVisible, iValor);
+    return;
+  }
+  errno = 0;
+  const long long iLeido = std::strtoll(sValor, nullptr, 10);
+  if (errno == ERANGE || iLeido < -2147483648LL || iLeido > 4294967295LL)
+    o.Dar(iLinea, "%s=%s no cabe en 32 bits: vale %u", sClave, sVisible, iValor);
 }
 
 }  // namespace
 
+std::uint32_t Avisos::Linea(const char* sClave) const {
+  for (std::size_t i = 0; i < kNumClaves; ++i)
+    if (std::strcmp(kClaves[i].sNombre, sClave) == 0) return aLineaClave[i];
+  return 0;
+}
+
+void Avisos::Dar(std::uint32_t iLinea, const char* sFormato, ...) {
+  ++iNumAvisos;
+  if (!pSalida) return;
+  if (iLinea)
+    mensaje::Escribir(pSalida, "tazel12: %s, l\xEDnea %u: aviso: ", kArchivoAjustes, iLinea);
+  else
+    mensaje::Escribir(pSalida, "tazel12: %s: aviso: ", kArchivoAjustes);
+  char sConvertido[512];
+  mensaje::Convertir(sFormato, sConvertido, sizeof sConvertido);
+  std::va_list oArgs;
+  va_start(oArgs, sFormato);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::vfprintf(pSalida, sConvertido, oArgs);
+#pragma GCC diagnostic pop
+  va_end(oArgs);
+  std::fputc('\n', pSalida);
+}
+
+void TextoVisible(const char* sTexto, char (&sDestino)[64]) {
+  constexpr std::size_t kMax = 56;
+  std::size_t n = 0;
+  for (; sTexto[n] && n < kMax; ++n) {
+    const unsigned char c = static_cast<unsigned char>(sTexto[n]);
+    sDestino[n] = c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  }
+  if (sTexto[n]) {
+    std::memcpy(sDestino + n, "...", 3);
+    n += 3;
+  }
+  sDestino[n] = '\0';
+}
+
 // <linea> = <clave> "=" <valor> ";" [<comentario>]; spaces anywhere are removed.
-Lectura Parametros::Leer(const char* sArchivo) {
+Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
   // Read only: the settings file is never written.
   std::FILE* f = std::fopen(sArchivo, "r");
   // A folder opens for reading but can never be read as a settings file.
@@ -80,7 +213,7 @@ Lectura Parametros::Leer(const char* sArchivo) {
     f = nullptr;
   }
   if (!f) {
-    std::fputs("Error al tratar de abrir archivo de inicializaci\xF3n Tazel12.ini\n", stdout);
+    mensaje::Escribir(stdout, "Error al tratar de abrir archivo de inicializaci\xF3n Tazel12.ini\n");
     return Lectura::kSinArchivo;
   }
   char sLinea[kTamLeida];
@@ -105,14 +238,27 @@ Lectura Parametros::Leer(const char* sArchivo) {
     ++iLinea;
     sLinea[n] = '\0';
     if (bLarga || (n > kMaxLinea && sLinea[n - 1] != '\r')) {
-      Rechazar(iLinea, "the line has more than 296 characters before its line end");
+      Rechazar(iLinea, "la l\xEDnea tiene m\xE1s de %zu caracteres antes de su fin", kMaxLinea);
       eResultado = Lectura::kFueraDeLimite;
       break;
     }
 
     // A NUL ends the line's text, as for any C string.
     char* pFin = std::strrchr(sLinea, ';');
-    if (!pFin) continue;  // no ";" at all: not a setting
+    if (!pFin) {
+      // No ";" at all: not a setting. Blank lines are how a file is laid out;
+      // anything else most likely lost its ";".
+      if (pAvisos) {
+        const char* p = sLinea;
+        while (EsBlanco(*p)) ++p;
+        if (*p) {
+          char sVisible[64];
+          TextoVisible(sLinea, sVisible);
+          pAvisos->Dar(iLinea, "\xAB%s\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee", sVisible);
+        }
+      }
+      continue;
+    }
     pFin[1] = '\0';
     char* pDestino = sLinea;
     for (const char* p = sLinea; *p; ++p)
@@ -120,16 +266,28 @@ Lectura Parametros::Leer(const char* sArchivo) {
     *pDestino = '\0';
 
     char* pIgual = std::strchr(sLinea, '=');
-    if (!pIgual) continue;
+    if (!pIgual) {
+      // A line that starts with ";" is a remark; any other lacks its "=".
+      if (pAvisos && sLinea[0] != ';') {
+        char sVisible[64];
+        TextoVisible(sLinea, sVisible);
+        std::size_t iLetras = 0;
+        while (EsLetra(sLinea[iLetras])) ++iLetras;
+        if (const char* sParecida = ClaveParecida(sLinea, iLetras))
+          pAvisos->Dar(iLinea, "\xAB%s\xBB no tiene \xAB=\xBB: la l\xEDnea no se lee; \xBFquiso decir %s=...?",
+                       sVisible, sParecida);
+        else
+          pAvisos->Dar(iLinea, "\xAB%s\xBB no tiene \xAB=\xBB: la l\xEDnea no se lee", sVisible);
+      }
+      continue;
+    }
     const std::size_t iLargoClave = static_cast<std::size_t>(pIgual - sLinea);
     const std::size_t iLargoLinea = static_cast<std::size_t>(pDestino - sLinea);
     // Everything after the first "=" up to the final ";" is the value.
     const std::size_t iLargoValor = iLargoLinea - iLargoClave - 2;
-    char sMotivo[160];
     if (iLargoClave > kMaxClaveValor) {
-      std::snprintf(sMotivo, sizeof sMotivo, "the key has %zu characters; at most %zu are allowed",
-                    iLargoClave, kMaxClaveValor);
-      Rechazar(iLinea, sMotivo);
+      Rechazar(iLinea, "la clave tiene %zu caracteres; se admiten %zu a lo sumo", iLargoClave,
+               kMaxClaveValor);
       eResultado = Lectura::kFueraDeLimite;
       break;
     }
@@ -146,19 +304,124 @@ Lectura Parametros::Leer(const char* sArchivo) {
         (pClave && pClave->eClase == Clase::kTexto && iLargoValor >= pClave->iTamTexto)) {
       const std::size_t iMax = pClave && pClave->eClase == Clase::kTexto
                                    ? pClave->iTamTexto - 1 : kMaxClaveValor;
-      std::snprintf(sMotivo, sizeof sMotivo,
-                    "the value of %.40s has %zu characters; at most %zu are allowed",
-                    pClave ? pClave->sNombre : "the key", iLargoValor, iMax);
-      Rechazar(iLinea, sMotivo);
+      Rechazar(iLinea, "el valor de %.40s tiene %zu caracteres; se admiten %zu a lo sumo",
+               pClave ? pClave->sNombre : "la clave", iLargoValor, iMax);
       eResultado = Lectura::kFueraDeLimite;
       break;
     }
-    if (!pClave) continue;
-    if (pClave->eClase == Clase::kEntero)
+    if (!pClave) {
+      // A line that starts with ";" is a remark, a setting put aside among them.
+      if (pAvisos && sLinea[0] != ';') {
+        char sVisible[64];
+        TextoVisible(sLinea, sVisible);
+        if (iLargoClave == 0)
+          pAvisos->Dar(iLinea, "falta la clave antes de \xAB=\xBB: la l\xEDnea no se lee");
+        else if (const char* sParecida = ClaveParecida(sLinea, iLargoClave))
+          pAvisos->Dar(iLinea, "clave desconocida \xAB%s\xBB; \xBFquiso decir %s?", sVisible, sParecida);
+        else
+          pAvisos->Dar(iLinea, "clave desconocida \xAB%s\xBB: la l\xEDnea no se lee", sVisible);
+      }
+      continue;
+    }
+    if (pAvisos) pAvisos->aLineaClave[pClave - kClaves] = iLinea;
+    if (pClave->eClase == Clase::kEntero) {
       this->*(pClave->pEntero) = Convertir(sValor);
-    else
+      if (pAvisos) AdvertirNumero(*pAvisos, iLinea, pClave->sNombre, sValor);
+    } else {
       std::memcpy(pClave->pfTexto(*this), sValor, iLargoValor + 1);
+    }
   }
   std::fclose(f);
   return eResultado;
+}
+
+namespace {
+
+// How often each of four letters comes for the 100 draws v = 1..100, with
+// the weights of the first three: the first letter whose running sum is at
+// least v, the fourth when none is (sums in 32 bits, as generation makes them).
+void Repartos(const std::uint32_t (&aPesos)[3], std::uint32_t (&aVeces)[4]) {
+  for (std::uint32_t& i : aVeces) i = 0;
+  for (std::uint32_t v = 1; v <= kMaxPorcentaje; ++v) {
+    std::uint32_t iSuma = 0;
+    int i = 0;
+    while (i < 3 && v > (iSuma += aPesos[i])) ++i;
+    ++aVeces[i];
+  }
+}
+
+// Weights that add up to more than 100 leave the last letters fewer draws,
+// or none: the line names those that never come and what the others get.
+void AdvertirGrupo(Avisos& o, const char* const (&aClaves)[3], const std::uint32_t (&aPesos)[3],
+                   const char* const (&aLetras)[4]) {
+  std::uint64_t iSuma = 0;
+  std::uint32_t iLinea = 0;
+  for (int i = 0; i < 3; ++i) {
+    iSuma += aPesos[i];
+    if (iSuma > kMaxPorcentaje && iLinea == 0) iLinea = o.Linea(aClaves[i]);
+  }
+  if (iSuma <= kMaxPorcentaje) return;
+  std::uint32_t aVeces[4];
+  Repartos(aPesos, aVeces);
+  char sNunca[48] = "", sSalen[96] = "";
+  int iNunca = 0, iDeNunca = 0;
+  for (std::uint32_t i : aVeces) iNunca += i == 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t n = std::strlen(sNunca), m = std::strlen(sSalen);
+    if (aVeces[i] == 0) {
+      ++iDeNunca;
+      std::snprintf(sNunca + n, sizeof sNunca - n, "%s%s",
+                    iDeNunca == 1 ? "" : iDeNunca == iNunca ? " y " : ", ", aLetras[i]);
+    } else {
+      std::snprintf(sSalen + m, sizeof sSalen - m, "%s%s %u %%", m ? ", " : "", aLetras[i],
+                    aVeces[i]);
+    }
+  }
+  // The letters are the program's words: converted like the format.
+  char sNuncaTerminal[96], sSalenTerminal[192];
+  mensaje::Convertir(sNunca, sNuncaTerminal, sizeof sNuncaTerminal);
+  mensaje::Convertir(sSalen, sSalenTerminal, sizeof sSalenTerminal);
+  if (iNunca == 0)
+    o.Dar(iLinea, "%s + %s + %s suman %llu, m\xE1s de 100: salen %s", aClaves[0], aClaves[1],
+          aClaves[2], static_cast<unsigned long long>(iSuma), sSalenTerminal);
+  else
+    o.Dar(iLinea, "%s + %s + %s suman %llu, m\xE1s de 100: %s nunca %s (%s)", aClaves[0],
+          aClaves[1], aClaves[2], static_cast<unsigned long long>(iSuma), sNuncaTerminal,
+          iNunca == 1 ? "sale" : "salen", sSalenTerminal);
+}
+
+}  // namespace
+
+void Parametros::Advertir(Avisos& o) const {
+  for (std::size_t i = 0; i < kNumClaves; ++i) {
+    if (o.aLineaClave[i]) continue;
+    const Clave& k = kClaves[i];
+    if (k.eClase == Clase::kEntero)
+      o.Dar(0, "falta %s: vale %u", k.sNombre, this->*(k.pEntero));
+    else
+      o.Dar(0, "falta %s: queda vac\xEDo", k.sNombre);
+  }
+
+  const std::uint32_t iEntradas = AdvertirSerie("sEntrada", sEntrada, o.Linea("sEntrada"), o);
+  AdvertirSerie("sSalidas", sSalidas, o.Linea("sSalidas"), o);
+  if (iEntradas == 0)
+    o.Dar(o.Linea("sEntrada"), "sEntrada no tiene valores: no hay muestras que aproximar");
+
+  if (iNumCiclos == 0)
+    o.Dar(o.Linea("iNumCiclos"), "iNumCiclos es 0: todo programa falla (no puede visitar ning\xFAn gen)");
+
+  if (iPosibIf > kMaxPorcentaje)
+    o.Dar(o.Linea("iPosibIf"), "iPosibIf=%u pasa de 100: todo gen nuevo de variables distintas ser\xE1 un salto",
+          iPosibIf);
+  if (iPosibSet > kMaxPorcentaje)
+    o.Dar(o.Linea("iPosibSet"), "iPosibSet=%u pasa de 100 (es un porcentaje; solo se imprime)", iPosibSet);
+  AdvertirGrupo(o, {"iPosW", "iPosX", "iPosY"}, {iPosW, iPosX, iPosY}, {"W", "X", "Y", "Z"});
+  if (iPosZ > kMaxPorcentaje)
+    o.Dar(o.Linea("iPosZ"), "iPosZ=%u pasa de 100 (solo se imprime: Z sale lo que dejan las otras)", iPosZ);
+  // ORDER COMPARADOR
+  AdvertirGrupo(o, {"iPosIg", "iPosMay", "iPosMen"}, {iPosIg, iPosMay, iPosMen},
+                {"\xAB=\xBB", "\xAB>\xBB", "\xAB<\xBB", "\xAB!\xBB"});
+  if (iPosDif > kMaxPorcentaje)
+    o.Dar(o.Linea("iPosDif"), "iPosDif=%u pasa de 100 (solo se imprime: \xAB!\xBB sale lo que dejan los otros)",
+          iPosDif);
 }

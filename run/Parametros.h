@@ -1,8 +1,13 @@
 // The settings record, its reader, and the two results-file operations.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+
+struct iovec;
 
 constexpr const char* kArchivoAjustes = "Tazel12.ini";
 constexpr std::size_t kTamLeida = 298;      // one line read: 297 characters and the NUL
@@ -17,6 +22,28 @@ constexpr int kSalidaAjustes = 2;      // settings file missing or settings refu
 constexpr int kSalidaResultados = 3;   // results file could not be opened or written
 
 enum class Lectura { kCorrecta, kSinArchivo, kFueraDeLimite };
+
+constexpr std::size_t kNumClaves = 26;
+constexpr std::uint32_t kMaxPorcentaje = 100;
+
+// What the reader notices besides the values: mistakes that change what a run
+// does without making it impossible. Each one is a line on pSalida, given
+// before the header; nothing here changes the values read.
+struct Avisos {
+  std::FILE* pSalida;                     // where the lines go; nullptr: only counted
+  std::uint32_t iNumAvisos;               // warnings given so far
+  std::uint32_t aLineaClave[kNumClaves];  // line that last set each key, in the reader's order; 0: none
+
+  // The line that last set the key, 0 when the file does not name it.
+  std::uint32_t Linea(const char* sClave) const;
+  // One warning: the program, the file and the line (none when iLinea is 0),
+  // then the Latin-1 format converted for the terminal, then a line end.
+  void Dar(std::uint32_t iLinea, const char* sFormato, ...) __attribute__((format(printf, 3, 4)));
+};
+
+// A text of the file as a message shows it: at most 56 bytes (then "..."),
+// control characters as "?". Its other bytes are the file's, never converted.
+void TextoVisible(const char* sTexto, char (&sDestino)[64]);
 
 struct Parametros {
   std::uint32_t iPosibIf;       // % of new genes with differing variables that become jumps
@@ -48,16 +75,27 @@ struct Parametros {
 
   // Fills the record from the settings file. A missing file prints the
   // specified message on standard output; a line beyond the limits prints one
-  // message on standard error naming it. Neither writes past a field.
-  Lectura Leer(const char* sArchivo = kArchivoAjustes);
+  // message on standard error naming it. Neither writes past a field. With
+  // pAvisos, lines that are no setting, unknown keys and numbers with stray
+  // text are warned about, and the line of every key is kept.
+  Lectura Leer(const char* sArchivo = kArchivoAjustes, Avisos* pAvisos = nullptr);
+
+  // The warnings about the values, once the whole file is read: keys it does
+  // not name, the series texts, a cycle limit of 0, percentages above 100.
+  void Advertir(Avisos& oAvisos) const;
 
   // Both append one whole entry to the results file with a single write.
   // false (after a message on standard error) when the file cannot be opened
-  // or written.
-  bool EscribirEncabezado() const;
+  // or written. sNota, when not empty, follows the header in the same write.
+  bool EscribirEncabezado(const char* sNota = "") const;
   bool Registrar(std::int32_t iTipo, const char* sTexto, std::int32_t iIntento,
                  float fAprox) const;
 };
+
+// The call that appends an entry: writev, unless a test puts in one that
+// stops halfway (nullptr puts writev back).
+using FuncionAnexar = ssize_t (*)(int iFd, const iovec* aPartes, int iPartes);
+void FijarAnexar(FuncionAnexar pfAnexar);
 
 // The ctime-style local date text with a two-digit day, line end included.
 void TextoFecha(std::int64_t iSegundos, char (&sFecha)[64]);

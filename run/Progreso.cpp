@@ -7,12 +7,11 @@
 
 #include <cstring>
 
+#include "candidates/MejorSerVivo.h"
+#include "run/Registro.h"
+
 namespace {
 
-constexpr const char* kNombresFase[] = {
-    "?", "SIMPLE EXPRESION", "MUTA SIMPLE", "ALEATORIO", "MUTANDO GENES", "SUTIL",
-};
-constexpr float kSinMejor = 999999.0f;  // the search's fitness before its first improvement
 constexpr char kBorrar[] = "\r\x1b[K";  // to the line's start, then erase to its end
 
 // What a signal handler may look at: a line is on the terminal, and on which fd.
@@ -110,14 +109,14 @@ void Progreso::Empezar() {
 std::size_t Progreso::Componer(char* sLinea, std::size_t iTam, std::uint32_t iFase,
                                std::uint32_t iIntento, std::uint32_t iLongitud, float fMejorAprox,
                                double dPorSegundo) {
-  const char* sNombre = kNombresFase[iFase >= 1 && iFase <= 5 ? iFase : 0];
+  const char* sNombre = iFase >= 1 && iFase <= 5 ? kNombresFase[iFase] : "?";
   char sDe[32];
   if (iLongitud == 0xFFFFFFFFu)
     std::snprintf(sDe, sizeof sDe, " (sin fin)");  // -1 in the settings: the phase never ends
   else
     std::snprintf(sDe, sizeof sDe, " de %u", iLongitud);
   char sMejor[32];
-  if (fMejorAprox < kSinMejor)
+  if (fMejorAprox < kSinMejorAprox)
     std::snprintf(sMejor, sizeof sMejor, "%f", static_cast<double>(fMejorAprox));
   else
     std::snprintf(sMejor, sizeof sMejor, "-");

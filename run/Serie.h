@@ -1,7 +1,10 @@
 // A series of sample values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+struct Avisos;
 
 constexpr std::uint32_t kMaxValores = 50;
 constexpr std::size_t kMaxCampo = 31;  // characters of one field between commas
@@ -17,3 +20,9 @@ struct Serie {
   // characters.
   LecturaSerie Leer(const char* sTexto);
 };
+
+// Warns about what the series text sClave (set on line iLinea) says and Leer
+// does not read as written: text after the last ",", a field that is not a
+// number, a tab. Returns how many values Leer finds in it.
+std::uint32_t AdvertirSerie(const char* sClave, const char* sTexto, std::uint32_t iLinea,
+                            Avisos& oAvisos);

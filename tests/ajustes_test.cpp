@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "run/Mensaje.h"
 #include "run/Parametros.h"
 #include "run/Serie.h"
 
@@ -331,6 +332,7 @@ TEST_F(AjustesTest, ReadOnlyFileIsRead) {
 }
 
 TEST_F(AjustesTest, MissingFilePrintsTheMessageAndAssignsNothing) {
+  mensaje::Fijar(0);  // the message's bytes as a Latin-1 terminal gets them
   EntrarAlDirectorio();
   Parametros p;
   std::memset(&p, 0x5A, sizeof p);
@@ -346,6 +348,7 @@ TEST_F(AjustesTest, MissingFilePrintsTheMessageAndAssignsNothing) {
   EXPECT_EQ(p.Leer((oDirectorio / "no_existe.ini").c_str()), Lectura::kSinArchivo);
   EXPECT_NE(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(std::memcmp(&p, &oAntes, sizeof p), 0);
+  mensaje::Fijar(-1);
 }
 
 // A folder of that name opens for reading on some systems, yet it cannot be
@@ -354,10 +357,12 @@ TEST_F(AjustesTest, FolderInPlaceOfTheFileIsAMissingFile) {
   std::filesystem::create_directory(oDirectorio / kArchivoAjustes);
   EntrarAlDirectorio();
   Parametros p{};
+  mensaje::Fijar(0);
   testing::internal::CaptureStdout();
   const Lectura eLectura = p.Leer();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), kMensajeSinArchivo);
   EXPECT_EQ(eLectura, Lectura::kSinArchivo);
+  mensaje::Fijar(-1);
 }
 
 struct CasoRechazo {

@@ -18,6 +18,7 @@
 
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
+#include "run/Mensaje.h"
 #include "tests/Corrida.h"
 
 namespace {
@@ -506,11 +507,13 @@ TEST_F(BusquedaTest, LimitsThemselvesAreAccepted) {
 }
 
 TEST_F(BusquedaTest, MissingSettingsFileEndsWithItsMessage) {
+  mensaje::Fijar(0);  // the message's bytes as a Latin-1 terminal gets them
   testing::internal::CaptureStdout();
   EXPECT_EQ(Tazel12(), kSalidaAjustes);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Error al tratar de abrir archivo de inicializaci\xF3n Tazel12.ini\n");
   EXPECT_TRUE(std::filesystem::is_empty("."));
+  mensaje::Fijar(-1);
 }
 
 TEST_F(BusquedaTest, ResultsFileThatCannotBeWrittenEndsTheRun) {

@@ -6,20 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
-#include "execution/Maquina.h"
 
 namespace {
 
@@ -36,27 +30,7 @@ bool MismoFloat(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// How runs go: through the interpreter alone, or through machine code made
-// anew at every run (genes without steps hand the run back).
-constexpr std::uint64_t kSoloInterprete = UINT64_MAX;
-constexpr std::uint64_t kMaquinaSiempre = 0;
-
-class UmbralMaquina {
- public:
-  explicit UmbralMaquina(std::uint64_t iUmbral) : iAntes(Maquina::iUmbral) { Maquina::iUmbral = iUmbral; }
-  ~UmbralMaquina() { Maquina::iUmbral = iAntes; }
-  UmbralMaquina(const UmbralMaquina&) = delete;
-  UmbralMaquina& operator=(const UmbralMaquina&) = delete;
-
- private:
-  std::uint64_t iAntes;
-};
-
-std::string NombreModo(const testing::TestParamInfo<std::uint64_t>& o) {
-  return o.param == kSoloInterprete ? "Interprete" : o.param == kMaquinaSiempre ? "Maquina" : "Umbral" + std::to_string(o.param);
-}
-
-class Interprete : public testing::TestWithParam<std::uint64_t> {
+class Interprete : public testing::Test {
  protected:
   void SetUp() override {
     p = std::make_unique<SerVivo>();
@@ -90,14 +64,11 @@ class Interprete : public testing::TestWithParam<std::uint64_t> {
   }
 
   // Three runs: the first compiles each gene it reaches, the second makes its
-  // steps, the third may go through machine code. Each gives the same.
+  // steps, the third runs them. Each gives the same.
   float Correr(float fX) {
     p->Compilar();
     const float f = p->Ejecutar(fX);
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(MismoFloat(p->Ejecutar(fX), f)) << "run " << i + 2;
-    if (TAZEL12_MAQUINA && GetParam() == kMaquinaSiempre && p->iNumGenes > 0) {
-      EXPECT_NE(Maquina::Buscar(p->iSello), nullptr) << "no machine code";
-    }
     return f;
   }
 
@@ -107,13 +78,10 @@ class Interprete : public testing::TestWithParam<std::uint64_t> {
     return s;
   }
 
-  UmbralMaquina oModo{GetParam()};
   std::unique_ptr<SerVivo> p;
 };
 
-INSTANTIATE_TEST_SUITE_P(Modos, Interprete, testing::Values(kSoloInterprete, kMaquinaSiempre), NombreModo);
-
-TEST_P(Interprete, NoGenesReturnsZeroAndMarksNothing) {
+TEST_F(Interprete, NoGenesReturnsZeroAndMarksNothing) {
   Asignar(1, 'Y', 'X', "x+1");
   Asignar(2, 'Y', 'X', "x");
   p->iNumGenes = 0;
@@ -124,7 +92,7 @@ TEST_P(Interprete, NoGenesReturnsZeroAndMarksNothing) {
   EXPECT_EQ(p->aGenes[2].bEjecutado, 0);
 }
 
-TEST_P(Interprete, IdentityReturnsItsInput) {
+TEST_F(Interprete, IdentityReturnsItsInput) {
   Asignar(1, 'Y', 'X', "x");
   for (float fX : {2.5f, 0.0f, -3.25f, 9999998.0f, -9999998.0f}) {
     SCOPED_TRACE(fX);
@@ -133,7 +101,7 @@ TEST_P(Interprete, IdentityReturnsItsInput) {
   EXPECT_EQ(Marcas(), "1");
 }
 
-TEST_P(Interprete, DivisionByZeroGivesThePenaltyAtOnce) {
+TEST_F(Interprete, DivisionByZeroGivesThePenaltyAtOnce) {
   Asignar(1, 'Y', 'X', "5");
   Asignar(2, 'Y', 'X', "x/(x-2)");
   Asignar(3, 'W', 'X', "1");
@@ -145,7 +113,7 @@ TEST_P(Interprete, DivisionByZeroGivesThePenaltyAtOnce) {
 }
 
 // Each row is a program whose last gene computes the value under test.
-TEST_P(Interprete, ValuesMustLieStrictlyInsideThePenaltyBounds) {
+TEST_F(Interprete, ValuesMustLieStrictlyInsideThePenaltyBounds) {
   struct Caso {
     int iLinea;
     const char* sPrevio;  // "S W = ..." before the gene under test, or nullptr
@@ -186,7 +154,7 @@ TEST_P(Interprete, ValuesMustLieStrictlyInsideThePenaltyBounds) {
   }
 }
 
-TEST_P(Interprete, CycleLimit) {
+TEST_F(Interprete, CycleLimit) {
   // W counts up to 3 with a backward jump: 6 visits of genes 1 and 2, then
   // gene 3 makes the seventh.
   struct Caso {
@@ -214,7 +182,7 @@ TEST_P(Interprete, CycleLimit) {
   }
 }
 
-TEST_P(Interprete, NoCyclesAllowedFailsEveryRunAndMarksGeneOne) {
+TEST_F(Interprete, NoCyclesAllowedFailsEveryRunAndMarksGeneOne) {
   Asignar(1, 'Y', 'X', "x");
   Asignar(2, 'Y', 'X', "1");
   p->iNumCiclos = 0;
@@ -222,7 +190,7 @@ TEST_P(Interprete, NoCyclesAllowedFailsEveryRunAndMarksGeneOne) {
   EXPECT_EQ(Marcas(), "10");
 }
 
-TEST_P(Interprete, AGeneJumpingToItselfEndsAtTheLimit) {
+TEST_F(Interprete, AGeneJumpingToItselfEndsAtTheLimit) {
   Si(1, 'Y', '=', 'X', "0", 1);  // Y is 0, so it always jumps back
   Asignar(2, 'Y', 'X', "1");
   p->iNumCiclos = 1;
@@ -233,7 +201,7 @@ TEST_P(Interprete, AGeneJumpingToItselfEndsAtTheLimit) {
   EXPECT_EQ(Marcas(), "10");
 }
 
-TEST_P(Interprete, JumpsThatEndTheRun) {
+TEST_F(Interprete, JumpsThatEndTheRun) {
   struct Caso {
     int iLinea;
     std::uint32_t iSalto;
@@ -259,7 +227,7 @@ TEST_P(Interprete, JumpsThatEndTheRun) {
   }
 }
 
-TEST_P(Interprete, ForwardAndBackwardJumps) {
+TEST_F(Interprete, ForwardAndBackwardJumps) {
   // Y := X; a forward jump out once Y > 4, a backward one adding 2 to Y.
   Asignar(1, 'Y', 'X', "x");
   Si(2, 'Y', '>', 'X', "4", 5);
@@ -271,14 +239,14 @@ TEST_P(Interprete, ForwardAndBackwardJumps) {
   EXPECT_EQ(Marcas(), "11111");
 }
 
-TEST_P(Interprete, AConditionThatFailsGoesOnWithTheNextGene) {
+TEST_F(Interprete, AConditionThatFailsGoesOnWithTheNextGene) {
   Si(1, 'W', '>', 'X', "1", 0);  // W = 0 is not greater than 1
   Asignar(2, 'Y', 'X', "x+1");
   EXPECT_EQ(Correr(4.0f), 5.0f);
   EXPECT_EQ(Marcas(), "11");
 }
 
-TEST_P(Interprete, Comparators) {
+TEST_F(Interprete, Comparators) {
   struct Caso {
     int iLinea;
     const char* sIzquierda;  // value given to W
@@ -317,7 +285,7 @@ TEST_P(Interprete, Comparators) {
 }
 
 // The variable a gene reads, and the one it writes, are its own letters.
-TEST_P(Interprete, VariablesReadAndWrittenByTheirLetters) {
+TEST_F(Interprete, VariablesReadAndWrittenByTheirLetters) {
   struct Caso {
     int iLinea;
     char cVarExpr;
@@ -346,13 +314,13 @@ TEST_P(Interprete, VariablesReadAndWrittenByTheirLetters) {
   EXPECT_EQ(Correr(10.0f), 1.0f);
 }
 
-TEST_P(Interprete, AnAssignmentToXChangesWhatLaterGenesSee) {
+TEST_F(Interprete, AnAssignmentToXChangesWhatLaterGenesSee) {
   Asignar(1, 'X', 'X', "x*2");
   Asignar(2, 'Y', 'X', "x+1");
   EXPECT_EQ(Correr(3.0f), 7.0f);
 }
 
-TEST_P(Interprete, EveryRunStartsWithFreshVariables) {
+TEST_F(Interprete, EveryRunStartsWithFreshVariables) {
   Asignar(1, 'W', 'W', "x+1");
   Asignar(2, 'Z', 'Z', "x+2");
   Asignar(3, 'Y', 'Y', "x+3");
@@ -363,7 +331,7 @@ TEST_P(Interprete, EveryRunStartsWithFreshVariables) {
   EXPECT_EQ(p->Ejecutar(-8.0f), 4.0f);
 }
 
-TEST_P(Interprete, ExecutedFlagsPileUpOverTheRuns) {
+TEST_F(Interprete, ExecutedFlagsPileUpOverTheRuns) {
   Si(1, 'X', '>', 'X', "0", 3);
   Asignar(2, 'Y', 'X', "x");
   Si(3, 'X', '>', 'X', "5", 0);
@@ -388,7 +356,7 @@ TEST_P(Interprete, ExecutedFlagsPileUpOverTheRuns) {
   EXPECT_EQ(Marcas(), "1010");
 }
 
-TEST_P(Interprete, CompilarNormalisesTheGeneTexts) {
+TEST_F(Interprete, CompilarNormalisesTheGeneTexts) {
   Asignar(5, 'Y', 'X', " X + 1 ");  // beyond the program: left alone
   Asignar(1, 'W', 'X', " X * 2\t");
   Asignar(2, 'Y', 'W', "(X\xA0+ 1) * ( X-3 )");
@@ -403,7 +371,7 @@ TEST_P(Interprete, CompilarNormalisesTheGeneTexts) {
 
 // The search compiles before every evaluation, often with the same texts,
 // sometimes with one gene changed.
-TEST_P(Interprete, CompilarAgainFollowsTheChangedTexts) {
+TEST_F(Interprete, CompilarAgainFollowsTheChangedTexts) {
   Asignar(1, 'W', 'X', "x+1");
   Asignar(2, 'Y', 'W', "x/(x-2)");
   EXPECT_EQ(Correr(1.0f), kPenalizacion);  // W = 2
@@ -423,7 +391,7 @@ TEST_P(Interprete, CompilarAgainFollowsTheChangedTexts) {
   EXPECT_EQ(Correr(5.0f), 17.0f);  // W = 15, Y = 17
 }
 
-TEST_P(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
+TEST_F(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
   struct Caso {
     int iLinea;
     std::string sExpresion;
@@ -449,7 +417,7 @@ TEST_P(Interprete, GeneTextsThatCannotBeEvaluatedGiveThePenalty) {
 
 // Compilar is due before the first run. A program run without it fails at
 // its first gene, whose expression was never compiled, and never loops.
-TEST_P(Interprete, ARunBeforeAnyCompileFailsAtTheFirstGene) {
+TEST_F(Interprete, ARunBeforeAnyCompileFailsAtTheFirstGene) {
   Asignar(1, 'W', 'X', "x*2");
   Asignar(2, 'Y', 'W', "x+1");
   EXPECT_EQ(p->Ejecutar(3.0f), kPenalizacion);
@@ -547,23 +515,14 @@ float EntradaAlAzar(std::mt19937& oAzar) {
 // Random programs, as the search makes them and with texts the search never
 // writes, run through the steps and through the reference: the same results
 // and the same executed flags, also after genes change between evaluations.
-class InterpreteReferencia : public testing::TestWithParam<std::uint64_t> {
- protected:
-  UmbralMaquina oModo{GetParam()};
-};
 
-INSTANTIATE_TEST_SUITE_P(Modos, InterpreteReferencia,
-                         testing::Values(kSoloInterprete, kMaquinaSiempre, 16), NombreModo);
-
-TEST_P(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
+TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
   std::mt19937 oAzar(12345);
   auto p = std::make_unique<SerVivo>();
   RunDeReferencia oRef;
   int iDesacuerdos = 0;
   int iResultados = 0;  // runs that did not fail
   int aVistos[256] = {};  // steps of the genes that runs reached, by kind
-  int iCorridas = 0;
-  int iConMaquina = 0;  // runs through machine code
   for (int iPrograma = 0; iPrograma < 8000 && iDesacuerdos < 5; ++iPrograma) {
     const std::uint32_t iPosibX = oAzar() % 101;
     const std::uint32_t iPosibP = oAzar() % (101 - iPosibX);
@@ -609,10 +568,8 @@ TEST_P(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
       for (int i = 0; i < 8; ++i) {
         const float fX = EntradaAlAzar(oAzar);
         const float fPasos = p->Ejecutar(fX);
-        iConMaquina += Maquina::Buscar(p->iSello) != nullptr;
         const float fRef = oRef.Ejecutar(*p, fX, aMarcas);
         bool bIgual = MismoFloat(fPasos, fRef);
-        ++iCorridas;
         iResultados += fRef != kPenalizacion;
         for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) {
           if (!aMarcas[j]) continue;
@@ -635,13 +592,6 @@ TEST_P(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
     }
   }
   EXPECT_GT(iResultados, 10000);  // of 256000 runs
-  // Every run, or those of programs that made 16 visits since their compile.
-  if (TAZEL12_MAQUINA && GetParam() == kMaquinaSiempre) {
-    EXPECT_EQ(iConMaquina, iCorridas);
-  }
-  if (TAZEL12_MAQUINA && GetParam() == 16) {
-    EXPECT_GT(iConMaquina, iCorridas / 20);
-  }
   // Every kind of step but the compile marker came up in the genes run.
   for (int k = static_cast<int>(Paso::Falla); k <= static_cast<int>(Paso::AsignarSigue); ++k)
     EXPECT_GT(aVistos[k], 0) << "step kind " << k;
@@ -650,7 +600,7 @@ TEST_P(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
 // One gene of every short shape over inputs of every size, subnormals and
 // values near a float's limits among them: the roundings the steps leave to
 // float arithmetic are those of the double sums of the definition.
-TEST_P(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
+TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
   const char* const kTextos[] = {
       "x", "x+7", "3+x", "x-9", "5-x", "x*3", "7*x", "x/3", "9/x", "x/7", "x+x", "x-x", "x*x",
       "x/x", "x+.", "x-y", "y-x", "x*(1/3)", "(2/3)-x", "x+(1/3)", "x*x+1", "x*x-3", "x/2+x",
@@ -686,84 +636,6 @@ TEST_P(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
       ADD_FAILURE() << "x = " << fX << ": steps " << fPasos << ", reference " << fRef;
     }
   }
-}
-
-// "Y = sExpresion of X", run until it has its machine code.
-std::unique_ptr<SerVivo> ConMaquina(const char* sExpresion) {
-  auto p = std::make_unique<SerVivo>();
-  Gen& g = p->aGenes[1];
-  g = Gen{};
-  g.cTipo = 'S';
-  g.cVariable = 'Y';
-  g.cComparador = '=';
-  g.cVarExpr = 'X';
-  std::strcpy(g.sExpresion, sExpresion);
-  p->iNumGenes = 1;
-  p->iNumCiclos = 10;
-  p->Compilar();
-  for (int i = 0; i < 3; ++i) p->Ejecutar(1.0f);
-  return p;
-}
-
-// The code zone is shared between its two mappings, not with a child: a child
-// that makes code of its own leaves its parent's alone.
-TEST(Maquina, AForkedChildMakesItsOwnCode) {
-  if (!TAZEL12_MAQUINA) GTEST_SKIP() << "no machine code on this machine";
-  UmbralMaquina oModo(kMaquinaSiempre);
-  auto pPadre = ConMaquina("x*2+1");
-  ASSERT_NE(Maquina::Buscar(pPadre->iSello), nullptr);
-  const pid_t iHijo = fork();
-  ASSERT_GE(iHijo, 0);
-  if (iHijo == 0) {
-    auto pHijo = ConMaquina("x*9");
-    _exit(Maquina::Buscar(pHijo->iSello) != nullptr && pHijo->Ejecutar(3.0f) == 27.0f ? 0 : 1);
-  }
-  int iEstado = 0;
-  ASSERT_EQ(waitpid(iHijo, &iEstado, 0), iHijo);
-  EXPECT_TRUE(WIFEXITED(iEstado) && WEXITSTATUS(iEstado) == 0) << "the child's own code";
-  EXPECT_NE(Maquina::Buscar(pPadre->iSello), nullptr);
-  EXPECT_EQ(pPadre->Ejecutar(3.0f), 7.0f);
-}
-
-// Mappings of code zones in this process: two for each zone.
-int MapeosDeCodigo() {
-  std::ifstream oMapas("/proc/self/maps");
-  int n = 0;
-  for (std::string s; std::getline(oMapas, s);) n += s.find("memfd:tazel12") != std::string::npos;
-  return n;
-}
-
-// A thread's zone goes with the thread. A run from a thread-local object's
-// destructor that comes after the one that unmaps it: the interpreter takes
-// the run.
-float g_fAlFinal = 0.0f;
-struct CorridaAlFinal {
-  SerVivo* p = nullptr;
-  ~CorridaAlFinal() {
-    if (p != nullptr) g_fAlFinal = p->Ejecutar(3.0f);
-  }
-};
-thread_local CorridaAlFinal t_oAlFinal;
-
-TEST(Maquina, ARunAfterItsThreadsCodeIsGoneIsInterpreted) {
-  if (!TAZEL12_MAQUINA) GTEST_SKIP() << "no machine code on this machine";
-  UmbralMaquina oModo(kMaquinaSiempre);
-  std::unique_ptr<SerVivo> p;
-  bool bConMaquina = false;
-  const int iMapeos = MapeosDeCodigo();
-  int iMapeosEnElHilo = 0;
-  std::thread oHilo([&] {
-    t_oAlFinal.p = nullptr;  // made before the code zone, so destroyed after it
-    p = ConMaquina("x*2+1");
-    bConMaquina = Maquina::Buscar(p->iSello) != nullptr;
-    iMapeosEnElHilo = MapeosDeCodigo();
-    t_oAlFinal.p = p.get();
-  });
-  oHilo.join();
-  EXPECT_TRUE(bConMaquina);
-  EXPECT_EQ(iMapeosEnElHilo, iMapeos + 2);
-  EXPECT_EQ(MapeosDeCodigo(), iMapeos);
-  EXPECT_EQ(g_fAlFinal, 7.0f);
 }
 
 }  // namespace

@@ -463,7 +463,7 @@ TEST_F(ProgresoTest, AMessageDuringTheRunTakesTheLineAwayFirst) {
   int iSalida = 0;
   const std::string sRecibido = CorrerEnTerminal(oPty, *p, iSalida);
   EXPECT_EQ(iSalida, kSalidaResultados);
-  const std::size_t i = sRecibido.find("tazel12: cannot");
+  const std::size_t i = sRecibido.find("tazel12: no se pudo");
   ASSERT_NE(i, std::string::npos) << sRecibido;
   ASSERT_GT(i, kBorrar.size());
   EXPECT_EQ(sRecibido.substr(i - kBorrar.size(), kBorrar.size()), kBorrar);

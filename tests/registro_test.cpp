@@ -19,6 +19,7 @@
 
 #include "candidates/Azar.h"
 #include "run/Parametros.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
@@ -362,7 +363,8 @@ TEST_F(RegistroTest, FileThatCannotBeOpenedOrWrittenIsReported) {
   EXPECT_FALSE(std::filesystem::exists("no_existe"));
 }
 
-// A write that the file size limit cuts short is a failed write too.
+// A write that the file size limit cuts short is a failed write too, and
+// what it wrote is taken back.
 TEST_F(RegistroTest, ShortWriteIsAFailure) {
   const std::string sPrevio(1000, 'p');
   for (const auto& e : kEscrituras) {
@@ -381,7 +383,7 @@ TEST_F(RegistroTest, ShortWriteIsAFailure) {
     std::signal(SIGXFSZ, pfSenal);
     EXPECT_FALSE(bEscrito);
     EXPECT_NE(sError.find("resultados.txt"), std::string::npos) << sError;
-    EXPECT_EQ(LeerArchivo("resultados.txt").compare(0, sPrevio.size(), sPrevio), 0);
+    EXPECT_EQ(LeerArchivo("resultados.txt"), sPrevio);
   }
 }
 
@@ -391,6 +393,8 @@ TEST_F(RegistroTest, EntriesOfTwoProcessesNeverInterleave) {
   constexpr int kEntradas = 200;
   const Parametros p = Ejemplo();
   const std::string aListados[2] = {std::string(3999, 'a') + "\n", std::string(3999, 'b') + "\n"};
+  if (ayuda::LimiteDeArchivo() < 2 * kEntradas * (aListados[0].size() + 64))
+    GTEST_SKIP() << "the file-size limit is below what the two processes write";
   pid_t aHijos[2];
   for (int h = 0; h < 2; ++h) {
     aHijos[h] = fork();

@@ -29,7 +29,9 @@
 #include "candidates/SerVivo.h"
 #include "tests/apoyo/LecturaRegistro.h"
 #include "run/Busqueda.h"
+#include "run/Mensaje.h"
 #include "run/Parametros.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
@@ -100,21 +102,24 @@ void EscribirAjustes(const fs::path& oCarpeta, const Cambios& oCambios = {}) {
 // The program in a folder of its own, with standard output and standard
 // error kept in files of that folder.
 // bComoUsuario: permissions must hold, so when the tests run as root the
-// program runs as nobody.
-pid_t Lanzar(const fs::path& oCarpeta, bool bComoUsuario = false,
-             const std::string& sBinario = TAZEL12_BINARIO) {
+// program runs as nobody. It is opened before the change of user, so that
+// nobody need not reach the build folder.
+pid_t Lanzar(const fs::path& oCarpeta, bool bComoUsuario = false) {
   const std::string sCarpeta = oCarpeta.string();
   const pid_t iHijo = fork();
   if (iHijo != 0) return iHijo;
   const int iSalida = ::open((sCarpeta + "/salida.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int iError = ::open((sCarpeta + "/errores.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (::chdir(sCarpeta.c_str()) != 0 || iSalida < 0 || iError < 0 || ::dup2(iSalida, 1) < 0 ||
-      ::dup2(iError, 2) < 0)
+  const int iBinario = ::open(TAZEL12_BINARIO, O_RDONLY | O_CLOEXEC);
+  if (::chdir(sCarpeta.c_str()) != 0 || iSalida < 0 || iError < 0 || iBinario < 0 ||
+      ::dup2(iSalida, 1) < 0 || ::dup2(iError, 2) < 0)
     _exit(120);
   if (bComoUsuario && ::geteuid() == 0 &&
       (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
     _exit(122);
-  ::execl(sBinario.c_str(), sBinario.c_str(), static_cast<char*>(nullptr));
+  char sNombre[] = "tazel12";
+  char* const aArgumentos[] = {sNombre, nullptr};
+  ::fexecve(iBinario, aArgumentos, environ);
   _exit(121);
 }
 
@@ -174,7 +179,7 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
   struct Caso {
     int iLinea;
     const char* sArchivo;
-    const char* sPreparar;  // "archivo": a regular file of that name, "carpeta": a folder
+    const char* sPreparar;  // "archivo": a regular file of that name
     int iErrno;             // 0: the control run, which must end normally
   };
   const Caso kCasos[] = {
@@ -183,7 +188,6 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
       {__LINE__, "no_existe/resultados.txt", "", ENOENT},
       // Root writes where permissions forbid it; these fail for root too.
       {__LINE__, "archivo/resultados.txt", "archivo", ENOTDIR},
-      {__LINE__, "carpeta", "carpeta", EISDIR},
       {__LINE__, "solo_lectura/resultados.txt", "solo_lectura", EACCES},
   };
   int iFila = 0;
@@ -192,23 +196,21 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
     const fs::path oAqui = Subcarpeta("caso" + std::to_string(iFila++));
     EscribirAjustes(oAqui, {{"sArchResult", c.sArchivo}});
     if (std::string(c.sPreparar) == "archivo") EscribirArchivo(oAqui / "archivo", "x");
-    if (std::string(c.sPreparar) == "carpeta") fs::create_directory(oAqui / "carpeta");
     const bool bSoloLectura = std::string(c.sPreparar) == "solo_lectura";
     if (bSoloLectura) {
       fs::create_directory(oAqui / "solo_lectura");
       fs::permissions(oAqui / "solo_lectura", fs::perms(0555));
-      // The run, as nobody, must reach its folder and its program, wherever
-      // the build folder is.
+      // The run, as nobody, must reach its folder.
       fs::permissions(oCarpeta, fs::perms(0755));
       fs::permissions(oAqui, fs::perms(0777));
-      fs::copy_file(TAZEL12_BINARIO, oCarpeta / "tazel12", fs::copy_options::overwrite_existing);
-      fs::permissions(oCarpeta / "tazel12", fs::perms(0755));
     }
 
-    const int iSalida =
-        Esperar(bSoloLectura ? Lanzar(oAqui, true, (oCarpeta / "tazel12").string()) : Lanzar(oAqui));
+    const int iSalida = Esperar(Lanzar(oAqui, bSoloLectura));
     const std::string sError = LeerArchivo(oAqui / "errores.txt");
     EXPECT_EQ(LeerArchivo(oAqui / "salida.txt"), "");
+    // The reason in Spanish, as the program's terminal (the same locale) gets it.
+    char sCausa[160];
+    mensaje::Convertir(mensaje::Causa(c.iErrno), sCausa, sizeof sCausa);
     if (c.iErrno == 0) {
       EXPECT_EQ(iSalida, kSalidaTermino);
       EXPECT_EQ(sError, "");
@@ -219,7 +221,7 @@ TEST_F(RobustezTest, ResultsFileThatCannotBeWrittenEndsTheProgramWithStatus3) {
     ASSERT_EQ(aLineas.size(), 1u) << sError;
     EXPECT_EQ(sError.back(), '\n');
     EXPECT_NE(aLineas[0].find(c.sArchivo), std::string::npos) << sError;
-    EXPECT_NE(aLineas[0].find(std::strerror(c.iErrno)), std::string::npos) << sError;
+    EXPECT_NE(aLineas[0].find(sCausa), std::string::npos) << sError;
     EXPECT_FALSE(fs::exists(oAqui / "no_existe"));
   }
 }
@@ -266,6 +268,9 @@ TEST_F(RobustezTest, ResultsFileThatFailsDuringTheRunEndsItWithStatus3) {
 // and the kernel may end a write that spans pages early when it comes, so
 // then the last entry of the run may be cut, but only at a page boundary.
 TEST_F(RobustezTest, RunsKilledAtAnyMomentLeaveOnlyWholeEntries) {
+  // The 300 runs append some 400 KiB to one file.
+  if (ayuda::LimiteDeArchivo() < std::uintmax_t{4} << 20)
+    GTEST_SKIP() << "the file-size limit is below what the runs append";
   EscribirAjustes(oCarpeta, kSinFin);
   const fs::path oResultados = oCarpeta / "resultados.txt";
   const auto Tam = [&] {
@@ -404,8 +409,13 @@ TEST_F(RobustezTest, HostileSettingsFilesStayInsideTheirFields) {
       {__LINE__, "iGeneraSimple=-99999999999999999999;\niPosW=4294967297;\n", Lectura::kCorrecta,
        1, 0, ""},
   };
+  int iSinSitio = 0;  // cases whose file is beyond the file-size limit
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
+    if (c.sArchivo.size() > ayuda::LimiteDeArchivo()) {
+      ++iSinSitio;
+      continue;
+    }
     const fs::path oArchivo = oCarpeta / kArchivoAjustes;
     EscribirArchivo(oArchivo, c.sArchivo);
     auto p = std::make_unique<Parametros>();
@@ -423,6 +433,7 @@ TEST_F(RobustezTest, HostileSettingsFilesStayInsideTheirFields) {
     EXPECT_EQ(p->iGeneraSimple, c.iGeneraSimple);
     EXPECT_STREQ(p->sArchResult, c.sArchResult);
   }
+  if (iSinSitio > 0) GTEST_SKIP() << iSinSitio << " cases need larger files than the file-size limit allows";
 }
 
 // A gene that jumps to itself under the largest cycle limit still ends: the

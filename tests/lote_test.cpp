@@ -1,0 +1,419 @@
+// Batches (--corridas): runs in folders of their own, each the run its seed
+// gives alone; the table and the best listing; the ends a batch can have.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/apoyo/LecturaRegistro.h"
+#include "run/Busqueda.h"
+#include "tests/Corrida.h"
+#include "tests/Ejecucion.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corrida::Cambios;
+using ejecucion::Lineas;
+using ejecucion::SinFechas;
+
+// The example, 2x+1, with shorter phases.
+const Cambios kCorto = {{"iGeneraSimple", "300"}, {"iMutaSimple", "300"}, {"iGeneraAzar", "300"},
+                        {"iMutaTodoGen", "300"},  {"iMutaParcGen", "300"}};
+// A first phase that never ends: runs go on until something stops them.
+const Cambios kSinFin = {{"iGeneraSimple", "-1"}};
+
+struct Fila {
+  std::string sCorrida, sSemilla, sAprox, sGenes, sResto;
+};
+
+struct Tabla {
+  std::vector<Fila> aFilas;
+  std::string sMejor;    // the line that names the best run
+  std::string sListado;  // what follows it
+};
+
+Tabla LeerTabla(const std::string& s) {
+  Tabla t;
+  const auto aLineas = Lineas(s);
+  std::size_t i = 1;  // past the head
+  for (; i < aLineas.size() && !aLineas[i].empty(); ++i) {
+    std::istringstream ss(aLineas[i]);
+    Fila f;
+    std::string sSegundos;
+    ss >> f.sCorrida >> f.sSemilla >> f.sAprox >> f.sGenes >> sSegundos;
+    std::getline(ss, f.sResto);
+    t.aFilas.push_back(f);
+  }
+  if (++i < aLineas.size()) t.sMejor = aLineas[i];
+  for (++i; i < aLineas.size(); ++i) t.sListado += aLineas[i] + "\n";
+  return t;
+}
+
+// The last improvement of a results file: its fitness, gene count and listing.
+struct Ultima {
+  std::string sAprox = "-", sGenes = "-", sListado;
+};
+
+Ultima UltimaMejora(const std::string& s) {
+  Ultima u;
+  const std::size_t i = s.rfind("Intento: [");
+  if (i == std::string::npos) return u;
+  const std::size_t iAprox = s.find("n: [", i) + 4;
+  u.sAprox = s.substr(iAprox, s.find(']', iAprox) - iAprox);
+  const std::size_t iListado = s.find('\n', i) + 1;
+  u.sListado = s.substr(iListado, s.find("}\n", iListado) + 2 - iListado);
+  int iGenes = 0;
+  for (const auto& l : Lineas(u.sListado))
+    if (!l.empty() && l[0] >= '1' && l[0] <= '9') ++iGenes;
+  u.sGenes = std::to_string(iGenes);
+  return u;
+}
+
+std::string Carpeta(int iCorrida) {
+  char s[32];
+  std::snprintf(s, sizeof s, "corrida-%03d", iCorrida);
+  return s;
+}
+
+bool TerminaCon(const std::string& s, const std::string& sFin) {
+  return s.size() >= sFin.size() && s.compare(s.size() - sFin.size(), sFin.size(), sFin) == 0;
+}
+
+bool TerminaConTermino(const std::string& s) { return TerminaCon(s, std::string(kTermino) + "\n"); }
+
+class LoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char sPlantilla[] = "/tmp/tazel12-lote-XXXXXX";
+    ASSERT_NE(::mkdtemp(sPlantilla), nullptr);
+    oCarpeta = sPlantilla;
+  }
+  void TearDown() override { fs::remove_all(oCarpeta); }
+
+  // A folder with settings: the example with some keys changed.
+  fs::path Preparar(const std::string& sNombre, const Cambios& oCambios) {
+    const fs::path o = oCarpeta / sNombre;
+    fs::create_directories(o);
+    corrida::EscribirAjustes(o / "Tazel12.ini", corrida::kEjemplo, oCambios);
+    return o;
+  }
+
+  // What a run of that seed writes alone.
+  std::string Sola(const Cambios& oCambios, const std::string& sSemilla) {
+    const fs::path o = Preparar("sola-" + sSemilla, oCambios);
+    EXPECT_EQ(ejecucion::Ejecutar(o, {"--semilla", sSemilla}).iEstado, kSalidaTermino);
+    return ejecucion::Leer(o / "resultados.txt");
+  }
+
+  // The folder's entries, sorted.
+  static std::vector<std::string> Contenido(const fs::path& o) {
+    std::set<std::string> s;
+    for (const auto& e : fs::directory_iterator(o)) s.insert(e.path().filename().string());
+    return {s.begin(), s.end()};
+  }
+
+  // Whether some process still works in a folder under o.
+  static bool HayProcesosEn(const fs::path& o) {
+    for (const auto& e : fs::directory_iterator("/proc")) {
+      std::error_code err;
+      const fs::path oCwd = fs::read_symlink(e.path() / "cwd", err);
+      if (!err && oCwd.string().rfind(o.string(), 0) == 0) return true;
+    }
+    return false;
+  }
+
+  fs::path oCarpeta;
+};
+
+TEST_F(LoteTest, EachRunIsTheRunItsSeedGivesAloneAndTheTableNamesTheBest) {
+  const fs::path o = Preparar("lote", kCorto);
+  const ejecucion::Salida s = ejecucion::Ejecutar(o, {"--corridas", "4", "--hilos", "2", "--semilla", "7"});
+  ASSERT_EQ(s.iEstado, kSalidaTermino) << s.sError;
+  EXPECT_EQ(s.sError, "");
+  const std::vector<std::string> kEsperado = {"Tazel12.ini", "corrida-001", "corrida-002",
+                                              "corrida-003", "corrida-004"};
+  EXPECT_EQ(Contenido(o), kEsperado);
+
+  const Tabla t = LeerTabla(s.sSalida);
+  ASSERT_EQ(t.aFilas.size(), 4u) << s.sSalida;
+  int iMejor = 0;
+  std::vector<Ultima> aUltimas;
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    const std::string sSemilla = std::to_string(6 + i);
+    const std::string sArchivo = ejecucion::Leer(o / Carpeta(i) / "resultados.txt");
+    EXPECT_NE(sArchivo.find("\nSemilla: " + sSemilla + "\nFecha: "), std::string::npos);
+    EXPECT_TRUE(TerminaConTermino(sArchivo));
+    EXPECT_EQ(SinFechas(sArchivo), SinFechas(Sola(kCorto, sSemilla)));
+
+    const Fila& f = t.aFilas[i - 1];
+    aUltimas.push_back(UltimaMejora(sArchivo));
+    EXPECT_EQ(f.sCorrida, Carpeta(i).substr(8));
+    EXPECT_EQ(f.sSemilla, sSemilla);
+    EXPECT_EQ(f.sAprox, aUltimas.back().sAprox);
+    EXPECT_EQ(f.sGenes, aUltimas.back().sGenes);
+    EXPECT_EQ(f.sResto, "");
+    // The first of the smallest fitnesses.
+    if (i == 1 || std::stod(f.sAprox) < std::stod(t.aFilas[iMejor - 1].sAprox)) iMejor = i;
+  }
+  EXPECT_EQ(t.sMejor.rfind("La mejor: corrida " + Carpeta(iMejor).substr(8) + ", semilla " +
+                               std::to_string(6 + iMejor) + ", ",
+                           0),
+            0u)
+      << t.sMejor;
+  EXPECT_NE(t.sMejor.find(", en " + Carpeta(iMejor) + "/resultados.txt"), std::string::npos);
+  EXPECT_EQ(t.sListado, aUltimas[iMejor - 1].sListado);
+}
+
+TEST_F(LoteTest, SeedsWithoutSemillaAreDistinctAndEachFileSaysItsOwn) {
+  std::set<std::string> oTodas;
+  for (const char* sLote : {"uno", "otro"}) {
+    SCOPED_TRACE(sLote);
+    const fs::path o = Preparar(sLote, kCorto);
+    const ejecucion::Salida s = ejecucion::Ejecutar(o, {"--corridas", "5"});
+    ASSERT_EQ(s.iEstado, kSalidaTermino) << s.sError;
+    const Tabla t = LeerTabla(s.sSalida);
+    ASSERT_EQ(t.aFilas.size(), 5u);
+    for (int i = 1; i <= 5; ++i) {
+      const std::string& sSemilla = t.aFilas[i - 1].sSemilla;
+      EXPECT_TRUE(oTodas.insert(sSemilla).second) << sSemilla << " twice";
+      const std::string sArchivo = ejecucion::Leer(o / Carpeta(i) / "resultados.txt");
+      EXPECT_NE(sArchivo.find("\nSemilla: " + sSemilla + "\n"), std::string::npos);
+      if (i == 1) {
+        EXPECT_EQ(SinFechas(sArchivo), SinFechas(Sola(kCorto, sSemilla)));
+      }
+    }
+  }
+}
+
+// A signal to the batch, or to its whole process group as Ctrl-C sends it,
+// stops every run at once: each file holds only whole entries, no run goes
+// on, no further run starts, and the batch ends by that signal after its
+// table.
+TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
+  struct Caso {
+    int iLinea;
+    int iSenal;
+    bool bAlGrupo;
+    int iCorridas, iHilos;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, SIGINT, true, 3, 3},
+      {__LINE__, SIGTERM, false, 5, 2},
+      {__LINE__, SIGINT, false, 2, 2},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const fs::path o = Preparar("senal-" + std::to_string(c.iLinea), kSinFin);
+    const ejecucion::Proceso p = ejecucion::Lanzar(
+        o, {"--corridas", std::to_string(c.iCorridas), "--hilos", std::to_string(c.iHilos)},
+        c.bAlGrupo);
+    // Every run under way has written its first banner and then gone on a while.
+    const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 1; i <= c.iHilos; ++i)
+      while (ejecucion::Leer(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
+                 std::string::npos &&
+             std::chrono::steady_clock::now() < oLimite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(c.bAlGrupo ? -p.iPid : p.iPid, c.iSenal);
+    const ejecucion::Salida s = ejecucion::Esperar(p);
+    EXPECT_EQ(s.iEstado, 128 + c.iSenal);
+    EXPECT_FALSE(HayProcesosEn(o));
+
+    const Tabla t = LeerTabla(s.sSalida);
+    ASSERT_EQ(t.aFilas.size(), static_cast<std::size_t>(c.iHilos)) << s.sSalida;
+    for (int i = 1; i <= c.iCorridas; ++i) {
+      SCOPED_TRACE(i);
+      const fs::path oArchivo = o / Carpeta(i) / "resultados.txt";
+      if (i > c.iHilos) {
+        EXPECT_FALSE(fs::exists(o / Carpeta(i))) << "a run started after the signal";
+        continue;
+      }
+      EXPECT_NE(t.aFilas[i - 1].sResto.find("detenida ("), std::string::npos)
+          << t.aFilas[i - 1].sResto;
+      const std::string sArchivo = ejecucion::Leer(oArchivo);
+      lectura_registro::Resumen oResumen;
+      std::string sMotivo;
+      EXPECT_TRUE(lectura_registro::Leer(ejecucion::SinSemilla(sArchivo),
+                                         lectura_registro::Orden::kCorridas, oResumen, sMotivo))
+          << sMotivo;
+      EXPECT_EQ(oResumen.iEncabezados, 1);
+      EXPECT_GE(oResumen.iMejoras, 1);
+      EXPECT_FALSE(oResumen.bTerminaConTermino);
+      // Each improvement reaches the batch as it is logged.
+      EXPECT_EQ(t.aFilas[i - 1].sAprox, UltimaMejora(sArchivo).sAprox);
+    }
+  }
+}
+
+// A batch killed outright cannot stop its runs: each ends at its next report
+// to the batch (a quarter of a second at most), between two entries.
+TEST_F(LoteTest, RunsOfABatchKilledOutrightEndSoonWithWholeEntries) {
+  const fs::path o = Preparar("sigkill", kSinFin);
+  const ejecucion::Proceso p = ejecucion::Lanzar(o, {"--corridas", "2"});
+  const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 1; i <= 2; ++i)
+    while (ejecucion::Leer(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
+               std::string::npos &&
+           std::chrono::steady_clock::now() < oLimite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(p.iPid, SIGKILL);
+  EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGKILL);
+  const auto oFin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (HayProcesosEn(o) && std::chrono::steady_clock::now() < oFin)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(HayProcesosEn(o));
+  for (int i = 1; i <= 2; ++i) {
+    lectura_registro::Resumen oResumen;
+    std::string sMotivo;
+    EXPECT_TRUE(lectura_registro::Leer(
+        ejecucion::SinSemilla(ejecucion::Leer(o / Carpeta(i) / "resultados.txt")),
+        lectura_registro::Orden::kCorridas, oResumen, sMotivo))
+        << i << ": " << sMotivo;
+  }
+}
+
+// --hasta with a batch: the first run that reaches the bound ends the batch;
+// the runs under way end with "TERMINO" too, and no other run starts.
+TEST_F(LoteTest, HastaEndsTheBatchAtTheFirstRunThatReachesIt) {
+  struct Caso {
+    int iLinea;
+    int iCorridas, iHilos;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 3, 3},
+      {__LINE__, 3, 1},  // one at a time: the first reaches it, and the others never start
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const fs::path o = Preparar("hasta-" + std::to_string(c.iLinea), kSinFin);
+    const ejecucion::Salida s = ejecucion::Ejecutar(
+        o, {"--corridas", std::to_string(c.iCorridas), "--hilos", std::to_string(c.iHilos),
+            "--hasta", "0", "--semilla", "40"});
+    ASSERT_EQ(s.iEstado, kSalidaTermino) << s.sError;
+    const Tabla t = LeerTabla(s.sSalida);
+    ASSERT_EQ(t.aFilas.size(), static_cast<std::size_t>(c.iHilos)) << s.sSalida;
+    int iExactas = 0;
+    for (int i = 1; i <= c.iCorridas; ++i) {
+      SCOPED_TRACE(i);
+      if (i > c.iHilos) {
+        EXPECT_FALSE(fs::exists(o / Carpeta(i)));
+        continue;
+      }
+      const std::string sArchivo = ejecucion::Leer(o / Carpeta(i) / "resultados.txt");
+      EXPECT_TRUE(TerminaConTermino(sArchivo));
+      const Ultima u = UltimaMejora(sArchivo);
+      EXPECT_EQ(t.aFilas[i - 1].sAprox, u.sAprox);
+      if (u.sAprox != "0.000000") continue;
+      ++iExactas;
+      // The exact fit is the last entry before the end.
+      EXPECT_TRUE(TerminaCon(SinFechas(sArchivo), u.sListado + "\n" + kTermino + "\n"));
+    }
+    EXPECT_GE(iExactas, 1);
+    EXPECT_NE(t.sMejor.find(" 0.000000, "), std::string::npos) << t.sMejor;
+  }
+}
+
+// --tiempo with a batch: the runs under way end at the limit with "TERMINO",
+// and none starts after it.
+TEST_F(LoteTest, TiempoEndsTheBatch) {
+  const fs::path o = Preparar("tiempo", kSinFin);
+  const auto oInicio = std::chrono::steady_clock::now();
+  const ejecucion::Salida s =
+      ejecucion::Ejecutar(o, {"--corridas", "4", "--hilos", "2", "--tiempo", "0.5"});
+  const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - oInicio).count();
+  ASSERT_EQ(s.iEstado, kSalidaTermino) << s.sError;
+  EXPECT_GE(d, 0.5);
+  EXPECT_LT(d, 10.0);
+  EXPECT_EQ(LeerTabla(s.sSalida).aFilas.size(), 2u) << s.sSalida;
+  for (int i = 1; i <= 2; ++i)
+    EXPECT_TRUE(TerminaConTermino(ejecucion::Leer(o / Carpeta(i) / "resultados.txt"))) << i;
+  EXPECT_FALSE(fs::exists(o / Carpeta(3)));
+}
+
+// On a terminal the batch keeps one status line on standard error, within
+// the terminal's width, and takes it away before the table.
+TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
+  for (const unsigned short iAncho : {200, 40}) {
+    SCOPED_TRACE(iAncho);
+    const int iMaestro = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(iMaestro, 0);
+    ASSERT_EQ(::grantpt(iMaestro), 0);
+    ASSERT_EQ(::unlockpt(iMaestro), 0);
+    const std::string sEsclavo = ::ptsname(iMaestro);
+    const int iEsclavo = ::open(sEsclavo.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(iEsclavo, 0);
+    winsize oVentana{};
+    oVentana.ws_col = iAncho;
+    oVentana.ws_row = 24;
+    ASSERT_EQ(::ioctl(iEsclavo, TIOCSWINSZ, &oVentana), 0);
+    termios oModo;
+    ::tcgetattr(iEsclavo, &oModo);
+    oModo.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the bytes as written
+    ::tcsetattr(iEsclavo, TCSANOW, &oModo);
+
+    const fs::path o = Preparar("terminal-" + std::to_string(iAncho), kSinFin);
+    const std::string sBinario = TAZEL12_BINARIO;
+    const pid_t iPid = ::fork();
+    if (iPid == 0) {
+      const int iNulo = ::open("/dev/null", O_WRONLY);
+      if (::chdir(o.c_str()) != 0 || ::dup2(iEsclavo, 2) < 0 || ::dup2(iNulo, 1) < 0) ::_exit(120);
+      ::execl(sBinario.c_str(), sBinario.c_str(), "--corridas", "3", "--tiempo", "1.2",
+              static_cast<char*>(nullptr));
+      ::_exit(121);
+    }
+    ::close(iEsclavo);
+    std::string sTerminal;
+    char a[4096];
+    for (;;) {
+      const ssize_t n = ::read(iMaestro, a, sizeof a);
+      if (n <= 0) break;  // the last writer is gone
+      sTerminal.append(a, static_cast<std::size_t>(n));
+    }
+    int iEstado = 0;
+    ::waitpid(iPid, &iEstado, 0);
+    ::close(iMaestro);
+    ASSERT_TRUE(WIFEXITED(iEstado));
+    EXPECT_EQ(WEXITSTATUS(iEstado), kSalidaTermino);
+
+    // Each redraw: erase, the text, back to the line's start.
+    const std::string kBorrar = "\r\x1b[K";
+    int iLineas = 0;
+    for (std::size_t i = sTerminal.find(kBorrar); i != std::string::npos;
+         i = sTerminal.find(kBorrar, i + 1)) {
+      const std::size_t iTexto = i + kBorrar.size();
+      const std::size_t iFin = sTerminal.find('\r', iTexto);
+      if (iFin == std::string::npos) break;
+      const std::string sLinea = sTerminal.substr(iTexto, iFin - iTexto);
+      if (sLinea.empty()) continue;  // the line taken away
+      ++iLineas;
+      EXPECT_LT(sLinea.size(), iAncho) << sLinea;
+      EXPECT_EQ(sLinea.rfind("corridas ", 0), 0u) << sLinea;
+      if (iAncho == 200) {
+        // Runs done of 3, the best so far and its run, attempts a second over all.
+        EXPECT_NE(sLinea.find(" de 3 ("), std::string::npos) << sLinea;
+        EXPECT_NE(sLinea.find(" en curso) | mejor "), std::string::npos) << sLinea;
+        EXPECT_NE(sLinea.find(" intentos/s"), std::string::npos) << sLinea;
+      }
+    }
+    EXPECT_GE(iLineas, 2);
+    // The line is gone at the end.
+    EXPECT_TRUE(TerminaCon(sTerminal, kBorrar));
+  }
+}
+
+}  // namespace
