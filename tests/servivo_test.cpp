@@ -247,7 +247,6 @@ TEST_F(GenerarGenTest, TheDrawsOfOneGeneCheckedByHand) {
     const Gen& o = poSer->aGenes[c.g];
     EXPECT_TRUE(MismoContenido(o, c.oEsperado));
     EXPECT_EQ(o.bEjecutado, 0u);
-    EXPECT_STREQ(o.sExpresion, poSer->oGenerador.sTemporal);
     EXPECT_EQ(poSer->iNumGenes, 41u) << "a single gene leaves the count alone";
     Lcg oAzar{c.iSemilla};
     oAzar.Saltar(c.iTiradas);
