@@ -55,7 +55,6 @@ struct Corrida {
   float fMejor = kSinMejorAprox;    // best fitness, as last reported
   float fPorSegundo = 0.0f;         // passes a second, as last reported
   std::uint32_t iGenes = 0;         // genes of the best program, from the final record
-  std::uint64_t iIntentos = 0;
   double dInicio = 0.0;             // reloj::Transcurrido() at its start
   double dSegundos = 0.0;           // how long it took
 };
@@ -269,7 +268,6 @@ void Lotes::Hijo(std::uint32_t iCorrida, int iFd, const char* sCarpeta) {
   Aviso a{};
   a.iTipo = Aviso::kFinal;
   a.iSalida = iEstado;
-  a.iIntentos = b.oParada.Pasadas();
   a.fMejor = b.fMejorAprox;
   a.iGenes = b.fMejorAprox < kSinMejorAprox ? b.oMejor.iNumGenes : 0;
   a.iLongListado =
@@ -300,7 +298,6 @@ void Lotes::Recibir(Hueco& h) {
     } else {
       i += sizeof a;
     }
-    c.iIntentos = a.iIntentos;
     c.fMejor = a.fMejor;
     c.fPorSegundo = a.fPorSegundo;
     c.iGenes = a.iGenes;

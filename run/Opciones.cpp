@@ -34,6 +34,7 @@ const char kUso[] =
     "  --version      muestra la versi\xF3n\n"
     "\n"
     "estado de salida:\n"
+    "  0  --ayuda, --help o --version\n"
     "  1  la b\xFAsqueda termin\xF3 (\"TERMINO\")\n"
     "  2  no se pudo abrir Tazel12.ini, o sus ajustes, o las opciones, se rechazan\n"
     "  3  el archivo de resultados no se pudo abrir, escribir o cerrar (con\n"

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "candidates/Azar.h"
 
 namespace {
@@ -56,11 +58,11 @@ bool Parada::Mirar(float fMejorAprox) {
 void Parada::Avisar(float fMejorAprox) {
   Aviso a{};
   a.iTipo = Aviso::kAvance;
-  a.iIntentos = Pasadas();
   a.fMejor = fMejorAprox;
   a.fPorSegundo = fPorSegundo;
   // The pipe does not block: a batch that reads late misses a record, and the
-  // run goes on.
-  const ssize_t n = ::write(iFdLote, &a, sizeof a);
-  (void)n;
+  // run goes on. A batch that is gone (killed outright) takes its runs with
+  // it: SIGPIPE ends the run, or, where SIGPIPE is ignored, the run ends
+  // itself.
+  if (::write(iFdLote, &a, sizeof a) < 0 && errno == EPIPE) PedirFin();
 }

@@ -18,9 +18,8 @@ struct Aviso {
 
   std::uint32_t iTipo;         // kAvance or kFinal
   std::int32_t iSalida;        // kFinal: the run's exit status
-  std::uint64_t iIntentos;     // passes of the search loop so far
-  float fMejor;                // best fitness so far; 999999 before any improvement
-  float fPorSegundo;           // passes a second since the run's previous record
+  float fMejor;                // best fitness so far; kSinMejorAprox before any improvement
+  float fPorSegundo;           // passes a second, measured every kEntreAvisos seconds
   std::uint32_t iGenes;        // kFinal: genes of the best program
   std::uint32_t iLongListado;  // kFinal: bytes of the best program's listing after the record
 };
@@ -57,9 +56,6 @@ struct Parada {
     if (iFdLote >= 0) Avisar(fMejorAprox);
     return bHasta && fMejorAprox <= fHasta;
   }
-
-  // Passes of the loop since Empezar, while the clock is looked at.
-  std::uint64_t Pasadas() const { return iPasadas + (iCada - iFaltan); }
 
  private:
   bool Mirar(float fMejorAprox);

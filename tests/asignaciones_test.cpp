@@ -46,66 +46,76 @@ namespace {
 std::time_t g_iReloj = 0;
 std::time_t Reloj() { return g_iReloj++; }
 
-TEST(Asignaciones, NoPassOfAnyPhaseAllocates) {
-  char sPlantilla[] = "/tmp/tazel12-asignaciones-XXXXXX";
-  ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-  const std::filesystem::path oDir = sPlantilla, oAnterior = std::filesystem::current_path();
-  std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/corrida_referencia.ini",
-                             oDir / "Tazel12.ini");
-  std::filesystem::current_path(oDir);
-  const std::uint32_t iEstado = azar::g_iEstado;
-  g_iReloj = 952265109;
-  reloj::Fijar(Reloj);
+double g_dTranscurrido = 0.0;
+double Transcurrido() { return g_dTranscurrido += 0.3; }
 
-  auto p = std::make_unique<Busqueda>();
-  ASSERT_EQ(p->Iniciar(), 0);
-  long aPasadas[6] = {};
-  long aAsignaciones[6] = {};
-  for (;;) {
-    const std::uint32_t iFase = p->iFase;
-    const long iAntes = g_iAsignaciones;
-    const bool bSigue = p->Pasada();
-    // Count only whole passes of one phase (not the pass that changes it).
-    if (p->iFase == iFase && aPasadas[iFase] < 400) {
-      aAsignaciones[iFase] += g_iAsignaciones - iAntes;
-      ++aPasadas[iFase];
+// A run of the reference settings in a folder of its own, with a clock that
+// moves on; the random state and the clocks are put back afterwards.
+class Asignaciones : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char sPlantilla[] = "/tmp/tazel12-asignaciones-XXXXXX";
+    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
+    oDir = sPlantilla;
+    oAnterior = std::filesystem::current_path();
+    std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/corrida_referencia.ini",
+                               oDir / "Tazel12.ini");
+    std::filesystem::current_path(oDir);
+    iEstado = azar::g_iEstado;
+    g_iReloj = 952265109;
+    reloj::Fijar(Reloj);
+  }
+  void TearDown() override {
+    reloj::QuitarSemilla();
+    reloj::FijarTranscurrido(nullptr);
+    reloj::Fijar(nullptr);
+    azar::g_iEstado = iEstado;
+    std::filesystem::current_path(oAnterior);
+    std::filesystem::remove_all(oDir);
+  }
+
+  // Runs the set-up search to its end, counting the allocations of 400
+  // whole passes of each phase (not the pass that changes it).
+  static void Contar(Busqueda& o) {
+    ASSERT_EQ(o.Iniciar(), 0);
+    long aPasadas[6] = {};
+    long aAsignaciones[6] = {};
+    for (;;) {
+      const std::uint32_t iFase = o.iFase;
+      const long iAntes = g_iAsignaciones;
+      const bool bSigue = o.Pasada();
+      if (o.iFase == iFase && aPasadas[iFase] < 400) {
+        aAsignaciones[iFase] += g_iAsignaciones - iAntes;
+        ++aPasadas[iFase];
+      }
+      if (!bSigue) break;
     }
-    if (!bSigue) break;
+    EXPECT_EQ(o.iSalida, kSalidaTermino);
+    for (int f = 1; f <= 5; ++f) {
+      SCOPED_TRACE(f);
+      EXPECT_EQ(aPasadas[f], 400) << "this run is meant to reach every phase";
+      EXPECT_EQ(aAsignaciones[f], 0);
+    }
   }
-  EXPECT_EQ(p->iSalida, kSalidaTermino);
-  for (int f = 1; f <= 5; ++f) {
-    SCOPED_TRACE(f);
-    EXPECT_EQ(aPasadas[f], 400) << "this run is meant to reach every phase";
-    EXPECT_EQ(aAsignaciones[f], 0);
-  }
+
+  std::filesystem::path oDir, oAnterior;
+  std::uint32_t iEstado = 0;
+};
+
+TEST_F(Asignaciones, NoPassOfAnyPhaseAllocates) {
+  auto p = std::make_unique<Busqueda>();
+  Contar(*p);
   // The counter does count.
   const long iAntes = g_iAsignaciones;
   auto pOtro = std::make_unique<int>(1);
   EXPECT_EQ(g_iAsignaciones - iAntes, 1);
-
-  reloj::Fijar(nullptr);
-  azar::g_iEstado = iEstado;
-  std::filesystem::current_path(oAnterior);
-  std::filesystem::remove_all(oDir);
 }
 
 // The same with every option that reaches the loop in force: a seed, a
 // fitness bound and a time limit that this run never meets, and the reports
 // of a run of a batch, through a pipe that nobody reads (it fills, and the
 // run goes on).
-double g_dTranscurrido = 0.0;
-double Transcurrido() { return g_dTranscurrido += 0.3; }
-
-TEST(Asignaciones, NoPassAllocatesWithTheOptionsInForce) {
-  char sPlantilla[] = "/tmp/tazel12-asignaciones-XXXXXX";
-  ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-  const std::filesystem::path oDir = sPlantilla, oAnterior = std::filesystem::current_path();
-  std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/corrida_referencia.ini",
-                             oDir / "Tazel12.ini");
-  std::filesystem::current_path(oDir);
-  const std::uint32_t iEstado = azar::g_iEstado;
-  g_iReloj = 952265109;
-  reloj::Fijar(Reloj);
+TEST_F(Asignaciones, NoPassAllocatesWithTheOptionsInForce) {
   g_dTranscurrido = 0.0;
   reloj::FijarTranscurrido(Transcurrido);
   int aFd[2];
@@ -119,38 +129,13 @@ TEST(Asignaciones, NoPassAllocatesWithTheOptionsInForce) {
   p->oOpciones.fHasta = 0.0f;
   p->oOpciones.dTiempo = 1e12;
   p->oParada.iFdLote = aFd[1];
-  ASSERT_EQ(p->Iniciar(), 0);
-  long aPasadas[6] = {};
-  long aAsignaciones[6] = {};
-  for (;;) {
-    const std::uint32_t iFase = p->iFase;
-    const long iAntes = g_iAsignaciones;
-    const bool bSigue = p->Pasada();
-    if (p->iFase == iFase && aPasadas[iFase] < 400) {
-      aAsignaciones[iFase] += g_iAsignaciones - iAntes;
-      ++aPasadas[iFase];
-    }
-    if (!bSigue) break;
-  }
-  EXPECT_EQ(p->iSalida, kSalidaTermino);
+  Contar(*p);
   EXPECT_GT(p->fMejorAprox, 0.0f) << "the bound must not end this run";
-  for (int f = 1; f <= 5; ++f) {
-    SCOPED_TRACE(f);
-    EXPECT_EQ(aPasadas[f], 400) << "this run is meant to reach every phase";
-    EXPECT_EQ(aAsignaciones[f], 0);
-  }
   // The reports were written: the pipe holds some.
   char a[64];
   EXPECT_GT(::read(aFd[0], a, sizeof a), 0);
-
   ::close(aFd[0]);
   ::close(aFd[1]);
-  reloj::QuitarSemilla();
-  reloj::FijarTranscurrido(nullptr);
-  reloj::Fijar(nullptr);
-  azar::g_iEstado = iEstado;
-  std::filesystem::current_path(oAnterior);
-  std::filesystem::remove_all(oDir);
 }
 
 }  // namespace

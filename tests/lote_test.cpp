@@ -260,6 +260,33 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
   }
 }
 
+// A batch killed outright cannot stop its runs: each ends at its next report
+// to the batch (a quarter of a second at most), between two entries.
+TEST_F(LoteTest, RunsOfABatchKilledOutrightEndSoonWithWholeEntries) {
+  const fs::path o = Preparar("sigkill", kSinFin);
+  const ejecucion::Proceso p = ejecucion::Lanzar(o, {"--corridas", "2"});
+  const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 1; i <= 2; ++i)
+    while (ejecucion::Leer(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
+               std::string::npos &&
+           std::chrono::steady_clock::now() < oLimite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(p.iPid, SIGKILL);
+  EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGKILL);
+  const auto oFin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (HayProcesosEn(o) && std::chrono::steady_clock::now() < oFin)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(HayProcesosEn(o));
+  for (int i = 1; i <= 2; ++i) {
+    lectura_registro::Resumen oResumen;
+    std::string sMotivo;
+    EXPECT_TRUE(lectura_registro::Leer(
+        ejecucion::SinSemilla(ejecucion::Leer(o / Carpeta(i) / "resultados.txt")),
+        lectura_registro::Orden::kCorridas, oResumen, sMotivo))
+        << i << ": " << sMotivo;
+  }
+}
+
 // --hasta with a batch: the first run that reaches the bound ends the batch;
 // the runs under way end with "TERMINO" too, and no other run starts.
 TEST_F(LoteTest, HastaEndsTheBatchAtTheFirstRunThatReachesIt) {
