@@ -20,8 +20,8 @@ namespace {
 constexpr double kMargen = 16;          // around the whole picture
 constexpr double kAnchoPaneles = 660;   // the column of both panels
 constexpr double kSeparacion = 28;      // between the panels and the listing
-constexpr double kAltoSeries = 240;     // plot area of the upper panel
-constexpr double kAltoMejoras = 200;    // plot area of the lower panel
+constexpr double kAltoSeries = 230;     // plot area of the upper panel
+constexpr double kAltoMejoras = 190;    // plot area of the lower panel
 constexpr double kBandaFallos = 14;     // top of the upper plot, for failure marks
 constexpr double kBandaCero = 34;       // bottom of a log scale, for the fitness 0
 constexpr int kPuntosCurva = 600;       // the program's curve, besides the samples
@@ -114,9 +114,10 @@ double Paso(double dRango, int iMarcas) {
   return (f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10) * e;
 }
 
-std::vector<double> Marcas(double a, double b, int iMarcas) {
+// Ticks from a to b about iMarcas apart; whole numbers only when bEnteros.
+std::vector<double> Marcas(double a, double b, int iMarcas, bool bEnteros = false) {
   std::vector<double> v;
-  const double d = Paso(b - a, iMarcas);
+  const double d = bEnteros ? std::max(1.0, Paso(b - a, iMarcas)) : Paso(b - a, iMarcas);
   for (double x = std::ceil(a / d - 1e-9) * d; x <= b + d * 1e-9; x += d) v.push_back(x);
   return v;
 }
@@ -142,10 +143,10 @@ void Texto(Lienzo& l, double x, double y, const char* sAncla, double dTam, const
 
 // Ticks along x whose labels, centred under them, keep clear of each other:
 // fewer of them as long as they would not.
-std::vector<double> MarcasX(const Escala& ex, double a, double b) {
+std::vector<double> MarcasX(const Escala& ex, double a, double b, bool bEnteros = false) {
   std::vector<double> v;
   for (const int n : {8, 6, 5, 4, 3, 2}) {
-    v = Marcas(a, b, n);
+    v = Marcas(a, b, n, bEnteros);
     bool bBien = true;
     for (std::size_t i = 1; i < v.size() && bBien; ++i) {
       const double d = ex(v[i]) - ex(v[i - 1]);
@@ -318,7 +319,7 @@ struct Series {
     if (!bHay) return;
     aLeyenda = {{kObjetivo, "Serie Salida (objetivo)"},
                 {kPrograma, "Programa en cada muestra"},
-                {kCurva, bHuecos ? "Programa para todo X (un hueco donde falla)" : "Programa para todo X"}};
+                {kCurva, bHuecos ? "Programa para todo X (huecos donde falla)" : "Programa para todo X"}};
     if (bFallos)
       aLeyenda.push_back(
           {kFallo, "Fallo en una muestra (" + std::to_string(static_cast<long>(kPenalizacion)) + ")"});
@@ -530,7 +531,7 @@ struct Mejoras {
       ey.pMin = r.y1 - 6;
       ey.pMax = r.y0 + 6;
     }
-    Ejes(l, r, ex, ey, MarcasX(ex, 0, x1), aMarcasY, "Intento, contado desde el principio de la corrida",
+    Ejes(l, r, ex, ey, MarcasX(ex, 0, x1, true), aMarcasY, "Intento, contado desde el principio de la corrida",
          "Aproximaci\xF3n");
     if (bLog) {
       // Minor ticks between the decades, and the break above the band of 0.
@@ -661,7 +662,9 @@ std::string Svg(const Corrida& o, std::size_t iMejora, const std::vector<Gen>& a
   // The head: title and summary.
   Lienzo l;
   const std::string sTitulo = "tazel12: " + ALatin1(sNombre);
-  const std::string sTituloVisto = Acortar(sTitulo, kTamTitulo, dAncho - 2 * kMargen);
+  const std::string sTituloVisto =
+      "tazel12: " + Acortar(ALatin1(sNombre), kTamTitulo,
+                            dAncho - 2 * kMargen - AnchoTexto("tazel12: ", kTamTitulo, false, true));
   char sAprox[48];
   std::snprintf(sAprox, sizeof sAprox, "%f", static_cast<double>(e.fAprox));
   std::vector<std::string> aPartes;

@@ -53,6 +53,22 @@ const char kMain[] =
 
 }  // namespace
 
+// A gene's comparison as C, or nullptr for one that never jumps.
+const char* Compara(char cComparador) {
+  switch (cComparador) {  // ORDER COMPARADOR
+    case '=': return " == ";
+    case '!': return " != ";
+    case '<': return " < ";
+    case '>': return " > ";
+    default: return nullptr;
+  }
+}
+
+// A constant out of range fails at every visit, as a failing text does.
+bool FallaSiempre(const ExpresionC& x) {
+  return x.bFalla || (x.bConstante && !(std::fabs(x.fConstante) < kPenalizacion));
+}
+
 // A text that can stand inside a /* */ comment: no "*/" ends it early, and
 // no "/*" makes the compiler warn.
 std::string EnComentario(const std::string& s) {
@@ -68,12 +84,13 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
                       std::uint32_t iNumCiclos, bool bMain, const std::vector<std::string>& aCabecera) {
   const std::uint32_t n = static_cast<std::uint32_t>(aGenes.size());
   std::vector<ExpresionC> aExpresiones;
-  std::set<std::uint32_t> oDestinos;
+  std::set<std::uint32_t> oDestinos;  // genes that some goto names
   for (std::uint32_t j = 1; j <= n; ++j) {
     const Gen& g = aGenes[j - 1];
     aExpresiones.push_back(TraducirExpresion(g.sExpresion, Variable(g.cVarExpr)));
     // A jump to 0 or past the last gene ends the run: it needs no label.
-    if (g.cTipo != 'S' && g.iSalto - 1u < n && !aExpresiones.back().bFalla) oDestinos.insert(g.iSalto);
+    if (g.cTipo != 'S' && Compara(g.cComparador) && !FallaSiempre(aExpresiones.back()) && g.iSalto - 1u < n)
+      oDestinos.insert(g.iSalto);
   }
 
   // The function's body first: it tells what the file must declare.
@@ -88,8 +105,7 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
     if (oDestinos.count(j)) sCuerpo += "gen" + std::to_string(j) + ":\n";
     sCuerpo += "  /* " + EnComentario(j <= aListado.size() ? aListado[j - 1] : "") + " */\n";
     sCuerpo += "  if (++iVisitas > FSV_CICLOS) return FSV_FALLO;\n";
-    // A constant out of range fails at every visit, as a failing text does.
-    if (x.bFalla || (x.bConstante && !(std::fabs(x.fConstante) < kPenalizacion))) {
+    if (FallaSiempre(x)) {
       sCuerpo += grafico::ParaTerminal("  return FSV_FALLO;  /* falla en toda evaluaci\xF3n */\n");
       continue;
     }
@@ -117,14 +133,7 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
       oVariables.insert(cVariable);
       continue;
     }
-    const char* sCompara = nullptr;
-    switch (g.cComparador) {  // ORDER COMPARADOR
-      case '=': sCompara = " == "; break;
-      case '!': sCompara = " != "; break;
-      case '<': sCompara = " < "; break;
-      case '>': sCompara = " > "; break;
-      default: break;
-    }
+    const char* sCompara = Compara(g.cComparador);
     if (!sCompara) continue;  // no comparison of this kind ever jumps
     oVariables.insert(cVariable);
     oLeidas.insert(cVariable);
@@ -150,8 +159,10 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
       "#pragma STDC FP_CONTRACT OFF\n"
       "#endif\n"
       "\n"
-      "/* El resultado de toda ejecuci\xF3n que falla. */\n"
-      "#define FSV_FALLO 9999999.0f\n");
+      "/* El resultado de toda ejecuci\xF3n que falla. */\n");
+  char sFallo[64];
+  std::snprintf(sFallo, sizeof sFallo, "#define FSV_FALLO %.1ff\n", static_cast<double>(kPenalizacion));
+  s += sFallo;
   if (n > 0) {
     char sCiclos[160];
     std::snprintf(sCiclos, sizeof sCiclos,

@@ -216,13 +216,15 @@ struct Rect {
   }
 };
 
-// The rectangles of the tags that start with sEtiqueta, in the order of the picture.
-std::vector<Rect> Rectangulos(const std::string& s, const std::string& sEtiqueta) {
+// The first rectangle at or after each place where sDonde stands, in the
+// order of the picture.
+std::vector<Rect> Rectangulos(const std::string& s, const std::string& sDonde) {
   std::vector<Rect> v;
-  for (std::size_t i = s.find(sEtiqueta); i != std::string::npos; i = s.find(sEtiqueta, i + 1)) {
-    const double x = std::stod(Atributo(s, sEtiqueta, "x", i)), y = std::stod(Atributo(s, sEtiqueta, "y", i));
-    v.push_back({x, y, x + std::stod(Atributo(s, sEtiqueta, "width", i)),
-                 y + std::stod(Atributo(s, sEtiqueta, "height", i))});
+  for (std::size_t i = s.find(sDonde); i != std::string::npos; i = s.find(sDonde, i + 1)) {
+    const std::size_t r = s.find("<rect ", i);
+    const double x = std::stod(Atributo(s, "<rect ", "x", r)), y = std::stod(Atributo(s, "<rect ", "y", r));
+    v.push_back({x, y, x + std::stod(Atributo(s, "<rect ", "width", r)),
+                 y + std::stod(Atributo(s, "<rect ", "height", r))});
   }
   return v;
 }
@@ -515,6 +517,246 @@ TEST_F(GraficoTest, FitnessStepsAndLegendsStayInsideThePicture) {
   }
 }
 
+// ------------------------------------------------ the layout rules
+
+// A text of the picture as the layout rules see it: its box from its anchor,
+// its font and the same width estimate the picture is laid out with.
+struct Rotulo {
+  std::string sTexto;
+  Rect oCaja;
+  double dTam;
+  bool bGirado;  // an axis title turned upright
+  std::string sClase;
+};
+
+std::string DesEscapar(const std::string& s) {
+  std::string r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '&') {
+      r += s[i];
+      continue;
+    }
+    const std::size_t j = s.find(';', i);
+    const std::string e = s.substr(i + 1, j - i - 1);
+    if (e == "amp") r += '&';
+    else if (e == "lt") r += '<';
+    else if (e == "gt") r += '>';
+    else if (e == "quot") r += '"';
+    else if (e[0] == '#') r += static_cast<char>(std::stoi(e.substr(1)));
+    i = j;
+  }
+  return r;
+}
+
+std::vector<Rotulo> Rotulos(const std::string& s) {
+  std::vector<Rotulo> v;
+  for (std::size_t i = s.find("<text "); i != std::string::npos; i = s.find("<text ", i + 1)) {
+    const std::size_t iFin = s.find('>', i);
+    const std::string sEtiqueta = s.substr(i, iFin - i + 1);
+    Rotulo r;
+    r.sTexto = DesEscapar(s.substr(iFin + 1, s.find("</text>", iFin) - iFin - 1));
+    r.dTam = std::stod(Atributo(sEtiqueta, "<text ", "font-size"));
+    r.bGirado = sEtiqueta.find("rotate(") != std::string::npos;
+    r.sClase = Atributo(sEtiqueta, "<text ", "class");
+    const double w = grafico::AnchoTexto(r.sTexto, r.dTam, sEtiqueta.find("monospace") != std::string::npos,
+                                         sEtiqueta.find("bold") != std::string::npos);
+    const double x = std::stod(Atributo(sEtiqueta, "<text ", "x")), y = std::stod(Atributo(sEtiqueta, "<text ", "y"));
+    const std::string sAncla = Atributo(sEtiqueta, "<text ", "text-anchor");
+    const double x0 = sAncla == "start" ? x : sAncla == "middle" ? x - w / 2 : x - w;
+    r.oCaja = {x0, y - 0.8 * r.dTam, x0 + w, y + 0.25 * r.dTam};
+    if (r.bGirado) r.oCaja = {x - 0.8 * r.dTam, y - w / 2, x + 0.25 * r.dTam, y + w / 2};
+    v.push_back(r);
+  }
+  return v;
+}
+
+bool Cruzan(const Rect& a, const Rect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// A results text of one run: the example header with these phase lengths and
+// series, and improvements of one program each.
+struct MejoraHecha {
+  std::uint32_t iFase, iIntento;
+  const char* sAprox;
+  std::vector<std::string> aGenes;
+};
+std::string CorridaHecha(const std::uint32_t (&aL)[6], const std::string& sEntrada, const std::string& sSalidas,
+                         const std::vector<MejoraHecha>& aMejoras, bool bTermino = true) {
+  std::string s = Datos("encabezado_ejemplo.txt");
+  s = Cambiar(s, "Serie Entrada: 1,2,3,4,5,", "Serie Entrada: " + sEntrada);
+  s = Cambiar(s, "Serie Salida: 3,5,7,9,11,", "Serie Salida: " + sSalidas);
+  for (int f = 1; f <= 5; ++f) s = Cambiar(s, std::string(kLineasLongitud[f]) + "500", kLineasLongitud[f] + std::to_string(aL[f]));
+  std::uint32_t iFase = 0;
+  for (const auto& m : aMejoras) {
+    for (; iFase < m.iFase; ++iFase) s += "Fecha: Sun Mar 05 14:05:10 2000\n" + std::string(kBanderas[iFase + 1]) + "\n";
+    s += "Intento: [" + std::to_string(m.iIntento) + "]  Aproximaci\xF3n: [" + m.sAprox +
+         "]\nfloat fSerVivo(float X)\n{\nfloat W=0, Y=0, Z=0;\n";
+    for (const auto& g : m.aGenes) s += g + "\n";
+    s += "return Y;\n}\n\n";
+  }
+  if (bTermino) s += "Fecha: Sun Mar 05 14:05:11 2000\n" + std::string(kTermino) + "\n";
+  return s;
+}
+
+// Pictures made to strain the layout: phases from one attempt to billions,
+// crowded at either end; wide tick labels; many samples; a long listing.
+std::vector<std::pair<std::string, std::string>> CorridasDificiles() {
+  const std::vector<std::string> kUno = {"1: Y = X*2+1;"};
+  std::vector<std::string> aLargo;
+  for (int g = 1; g <= 66; ++g)
+    aLargo.push_back(std::to_string(g) + ": if( W < " + std::string(60, '9') + "*X+" + std::string(64, '8') +
+                     " ) goto " + std::to_string((g * 7) % 66 + 1) + ";");
+  std::string sCincuenta, sObjetivos;
+  for (int i = 0; i < 50; ++i) {
+    sCincuenta += std::to_string(i * 1000 - 25000) + ",";
+    sObjetivos += std::to_string(2 * (i * 1000 - 25000) + 1) + ",";
+  }
+  return {
+      {"phases of one attempt", CorridaHecha({0, 1, 1, 1, 1, 1}, "1,2,3,4,5,", "3,5,7,9,11,",
+                                             {{1, 1, "6.000000", kUno}, {2, 1, "5.000000", kUno},
+                                              {3, 1, "4.000000", kUno}, {4, 1, "3.000000", kUno},
+                                              {5, 1, "0.000000", kUno}})},
+      {"phases 2 to 4 crowded in the middle",
+       CorridaHecha({0, 1000000, 1, 1, 1, 1000000}, "1,2,3,4,5,", "3,5,7,9,11,",
+                    {{1, 10, "6.000000", kUno}, {5, 999999, "0.000000", kUno}})},
+      {"phases 2 to 5 crowded at the right end",
+       CorridaHecha({0, 100000000, 1, 1, 1, 1}, "1,2,3,4,5,", "3,5,7,9,11,",
+                    {{1, 10, "6.000000", kUno}, {5, 1, "0.000000", kUno}})},
+      {"phases that never end, still going",
+       CorridaHecha({0, 4294967295u, 4294967295u, 4294967295u, 4294967295u, 4294967295u}, "1,2,3,4,5,",
+                    "3,5,7,9,11,", {{1, 4000000000u, "0.000000", kUno}}, false)},
+      {"wide values and fifty samples",
+       CorridaHecha({0, 5, 5, 5, 5, 5}, sCincuenta, sObjetivos, {{1, 3, "0.000000", kUno}})},
+      {"targets far from the program", CorridaHecha({0, 5, 5, 5, 5, 5}, "-0.001,0,0.001,", "-1e6,1e6,-123456.789,",
+                                                    {{1, 3, "2123457.750000", kUno}})},
+      {"a listing of 66 long genes", CorridaHecha({0, 5, 5, 5, 5, 5}, "1,2,3,4,5,", "3,5,7,9,11,",
+                                                  {{1, 3, "49999960.000000", aLargo}})},
+  };
+}
+
+// What breaks the layout rules: every text inside the picture, clear of every
+// other, of the plot areas and of the legends; no phase line crosses a name.
+std::vector<std::string> Incumplidas(const std::string& sSvg) {
+  std::vector<std::string> v;
+  const Rect oLienzo = Lienzo(sSvg);
+  const auto aAreas = Areas(sSvg);
+  if (aAreas.size() != 2) v.push_back("not two plot areas");
+  const auto aLeyendas = Rectangulos(sSvg, "<g class=\"leyenda\">");
+  const auto aRotulos = Rotulos(sSvg);
+  const bool bVacia = sSvg.find("La Serie Entrada no tiene valores") != std::string::npos;
+  for (std::size_t i = 0; i < aRotulos.size(); ++i) {
+    const Rotulo& r = aRotulos[i];
+    const Rect& c = r.oCaja;
+    if (c.x0 < oLienzo.x0 || c.x1 > oLienzo.x1 || c.y0 < oLienzo.y0 || c.y1 > oLienzo.y1)
+      v.push_back("\"" + r.sTexto + "\" is cut at the edge");
+    for (std::size_t k = i + 1; k < aRotulos.size(); ++k)
+      if (Cruzan(c, aRotulos[k].oCaja)) v.push_back("\"" + r.sTexto + "\" covers \"" + aRotulos[k].sTexto + "\"");
+    if (!(bVacia && r.sTexto == "La Serie Entrada no tiene valores")) {
+      for (const Rect& a : aAreas)
+        if (Cruzan(c, a)) v.push_back("\"" + r.sTexto + "\" lies in a plot area");
+    }
+    // A legend's own texts lie in its box; no other text enters it.
+    for (const Rect& l : aLeyendas) {
+      const bool bDentro = c.x0 >= l.x0 && c.x1 <= l.x1 && c.y0 >= l.y0 && c.y1 <= l.y1;
+      if (!bDentro && Cruzan(c, l)) v.push_back("\"" + r.sTexto + "\" is half in a legend");
+    }
+  }
+  for (const Rect& l : aLeyendas) {
+    if (l.x0 < oLienzo.x0 || l.x1 > oLienzo.x1) v.push_back("a legend is cut at the edge");
+    for (const Rect& a : aAreas)
+      if (Cruzan(l, a)) v.push_back("a legend lies in a plot area");
+  }
+  // Phase lines: from the plot area's bottom up to their name's row.
+  const std::string sFase = "<line class=\"fase\"";
+  for (std::size_t i = sSvg.find(sFase); i != std::string::npos; i = sSvg.find(sFase, i + 1)) {
+    const double x = std::stod(Atributo(sSvg, sFase, "x1", i));
+    const double y0 = std::stod(Atributo(sSvg, sFase, "y1", i)), y1 = std::stod(Atributo(sSvg, sFase, "y2", i));
+    for (const Rotulo& r : aRotulos)
+      if (x > r.oCaja.x0 && x < r.oCaja.x1 && std::max(y0, y1) > r.oCaja.y0 && std::min(y0, y1) < r.oCaja.y1)
+        v.push_back("a phase line crosses \"" + r.sTexto + "\"");
+  }
+  return v;
+}
+
+std::string Juntas(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& l : v) s += l + "\n";
+  return s;
+}
+
+TEST_F(GraficoTest, TextsStayInsideThePictureAndClearOfDataAndOfEachOther) {
+  for (const auto& o : kOrigenes) {
+    SCOPED_TRACE(std::to_string(o.iLinea) + ": " + o.sQue);
+    EXPECT_EQ(Juntas(Incumplidas(Dibujar(Resultados(o)))), "");
+  }
+  for (const auto& [sQue, sTexto] : CorridasDificiles()) {
+    SCOPED_TRACE(sQue);
+    const std::string sSvg = Dibujar(sTexto);
+    EXPECT_EQ(Juntas(Incumplidas(sSvg)), "");
+    // Each phase that began has its name.
+    EXPECT_GE(Contar(sSvg, "class=\"nombre-fase\""), 1u);
+    EXPECT_EQ(Contar(sSvg, "class=\"nombre-fase\""), Contar(sSvg, "<line class=\"fase\""));
+  }
+  // A title too long for the picture keeps the end of the file name.
+  const std::string sLargo = std::string(200, 'a') + "/" + std::string(200, 'a');
+  std::filesystem::create_directories(sLargo);
+  const std::string sSvg = Dibujar(Datos("corrida_ejemplo.txt"), sLargo + "/resultados.txt");
+  EXPECT_EQ(Juntas(Incumplidas(sSvg)), "");
+  EXPECT_NE(sSvg.find("font-size=\"18\" font-weight=\"bold\">tazel12: ..."), std::string::npos);
+  EXPECT_NE(sSvg.find("aaa/resultados.txt</text>"), std::string::npos);
+}
+
+// The layout must be able to fail: a label placed on a plot area, or two on
+// one another, is found.
+TEST(TrazadoTest, TheRulesSeeACoveredPlotAndCoveredLabels) {
+  const std::string sBase =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 500 400\">\n"
+      "<rect class=\"area\" x=\"50.0\" y=\"50.0\" width=\"200.0\" height=\"100.0\"/>\n"
+      "<rect class=\"area\" x=\"50.0\" y=\"250.0\" width=\"200.0\" height=\"100.0\"/>\n";
+  struct Caso {
+    int iLinea;
+    std::string sTexto;
+    bool bBien;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "<text x=\"300.0\" y=\"60.0\" text-anchor=\"start\" font-size=\"12\">fuera</text>\n", true},
+      {__LINE__, "<text x=\"100.0\" y=\"100.0\" text-anchor=\"start\" font-size=\"12\">dentro</text>\n", false},
+      {__LINE__, "<text x=\"490.0\" y=\"60.0\" text-anchor=\"start\" font-size=\"12\">cortado</text>\n", false},
+      {__LINE__,
+       "<text x=\"300.0\" y=\"60.0\" text-anchor=\"start\" font-size=\"12\">uno</text>\n"
+       "<text x=\"310.0\" y=\"62.0\" text-anchor=\"start\" font-size=\"12\">dos</text>\n",
+       false},
+      {__LINE__,
+       "<text x=\"300.0\" y=\"200.0\" text-anchor=\"start\" font-size=\"12\" class=\"nombre-fase\">SUTIL</text>\n"
+       "<line class=\"fase\" x1=\"310.0\" y1=\"190.0\" x2=\"310.0\" y2=\"350.0\"/>\n",
+       false},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const auto v = Incumplidas(sBase + c.sTexto + "</svg>\n");
+    EXPECT_EQ(v.empty(), c.bBien) << Juntas(v);
+  }
+}
+
+TEST_F(GraficoTest, PictureScalesWithTheWindowAndStaysReadable) {
+  std::vector<std::pair<std::string, std::string>> aCorridas;
+  for (const auto& o : kOrigenes) aCorridas.push_back({o.sQue, Resultados(o)});
+  for (const auto& [sQue, sTexto] : aCorridas) {
+    SCOPED_TRACE(sQue);
+    const std::string sSvg = Dibujar(sTexto);
+    const std::string sRaiz = sSvg.substr(sSvg.find("<svg "), sSvg.find('>', sSvg.find("<svg ")) - sSvg.find("<svg "));
+    EXPECT_EQ(sRaiz.find(" width="), std::string::npos);
+    EXPECT_EQ(sRaiz.find(" height="), std::string::npos);
+    const Rect oLienzo = Lienzo(sSvg);
+    // In the window the picture is scaled to fit whole; its smallest text.
+    double dMenor = 1e9;
+    for (const Rotulo& r : Rotulos(sSvg)) dMenor = std::min(dMenor, r.dTam);
+    for (const auto& [dAncho, dAlto] : {std::pair{1200.0, 900.0}, std::pair{800.0, 600.0}}) {
+      const double dEscala = std::min(dAncho / (oLienzo.x1 - oLienzo.x0), dAlto / (oLienzo.y1 - oLienzo.y0));
+      EXPECT_GE(dMenor * dEscala, 9.0) << dAncho << "x" << dAlto;
+    }
+  }
+}
+
 TEST_F(GraficoTest, PicturesAreWellFormedXml) {
   if (!HayXmllint()) GTEST_SKIP() << "xmllint is not installed";
   std::vector<std::pair<std::string, std::string>> aPinturas;  // what, file
@@ -532,6 +774,12 @@ TEST_F(GraficoTest, PicturesAreWellFormedXml) {
   const std::string sSvg = Dibujar(Datos("corrida_ejemplo.txt"), sHondo);
   EXPECT_NE(sSvg.find("&lt;r&amp;s&gt;.txt</title>"), std::string::npos);
   aPinturas.push_back({"long file name", sHondo + ".svg"});
+  int iDificil = 0;
+  for (const auto& [sQue, sTexto] : CorridasDificiles()) {
+    const std::string sArchivo = "dificil-" + std::to_string(++iDificil) + ".txt";
+    Dibujar(sTexto, sArchivo);
+    aPinturas.push_back({sQue, sArchivo + ".svg"});
+  }
   for (const auto& [sQue, sArchivo] : aPinturas) {
     SCOPED_TRACE(sQue);
     const std::string sOrden = "xmllint --noout '" + sArchivo + "' 2>xmllint.txt";

@@ -414,6 +414,9 @@ std::vector<Comparado> ProgramasElegidos() {
       {"comparisons with the input NaN: >", 100, {Salto('X', '>', 'Y', "1", 3), Asignacion('Y', 'X', "7")}},
       {"a comparison that is none of the four never jumps", 100,
        {Salto('X', '?', 'Y', "1", 3), Asignacion('Y', 'X', "7")}},
+      {"jumps that never come: none of the four, a failing text, a constant out of range", 100,
+       {Asignacion('Y', 'X', "x"), Salto('X', '?', 'Y', "1", 1), Salto('X', '<', 'Y', "x/0", 1),
+        Salto('X', '>', 'Y', "9*9*9*9*9*9*9*9", 2)}},
       {"an assignment to X changes what later genes read", 100,
        {Asignacion('X', 'X', "x*x"), Asignacion('Y', 'X', "x-1")}},
       {"a value of exactly 9999999 fails", 100, {Asignacion('Y', 'X', "x*1"), Asignacion('Z', 'Y', "x+1")}},
@@ -809,6 +812,52 @@ TEST_F(ComandoTest, ExportedMainPrintsWhatEvaluateDoes) {
     EXPECT_EQ(LeerArchivo("salida.txt"), "1 2.26666665\n");  // 0.600000024 + 1.66666663
     EXPECT_EQ(LeerArchivo("error.txt"), "fSerVivo: la entrada 2 no se puede leer como float: \"abc\"\n");
   }
+}
+
+// ------------------------------------------------ the README's commands
+
+// The indented block after "<!-- receta: sNombre -->" in the README, without
+// its indent.
+std::string Receta(const std::string& sNombre) {
+  const std::string sLeeme = LeerArchivo(std::string(TAZEL12_DATOS) + "/../../README.md");
+  const std::string sMarca = "<!-- receta: " + sNombre + " -->\n";
+  std::size_t i = sLeeme.find(sMarca);
+  std::string s;
+  for (i = i == std::string::npos ? sLeeme.size() : i + sMarca.size(); sLeeme.compare(i, 4, "    ") == 0;) {
+    const std::size_t iFin = sLeeme.find('\n', i);
+    s += sLeeme.substr(i + 4, iFin - i - 4) + "\n";
+    i = iFin + 1;
+  }
+  return s;
+}
+
+// The commands of "Using the found program", as written, in a folder laid out
+// as the repository after the set-up's search.
+TEST_F(ComandoTest, TheReadmeCommandsWorkAsWritten) {
+  if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no cc";
+  const std::string sReceta = Receta("programa");
+  ASSERT_NE(sReceta.find("tazel12-programa demo/resultados.txt --c --main"), std::string::npos) << sReceta;
+  std::filesystem::create_directories("build/programa");
+  std::filesystem::create_symlink(TAZEL12_PROGRAMA, "build/programa/tazel12-programa");
+  std::filesystem::create_directory("demo");
+  std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/../../examples/Tazel12.ini", "demo/Tazel12.ini");
+  std::filesystem::current_path("demo");
+  g_iReloj = kComienzo;
+  ASSERT_EQ(Tazel12(), kSalidaTermino);
+  std::filesystem::current_path("..");
+  EscribirArchivo("receta.sh", "set -e\n" + sReceta);
+  ASSERT_EQ(std::system("LC_ALL=C bash receta.sh >receta.txt 2>error.txt"), 0) << LeerArchivo("error.txt");
+  EXPECT_EQ(LeerArchivo("error.txt"), "");
+  const auto e = Correr({"demo/resultados.txt", "--evaluar", "--", "1.5", "2", "-3", "0.25", "1e6"});
+  const auto aEvaluadas = Lineas(e.sSalida);
+  ASSERT_EQ(aEvaluadas.size(), 5u);
+  const std::string sAlone = Correr({"demo/resultados.txt"}).sSalida;
+  // What each command printed, in order: the listing, the inputs evaluated,
+  // the function called from C, the compiled main.
+  const std::string sResultado1 = aEvaluadas[0].substr(aEvaluadas[0].find(' ') + 1);
+  EXPECT_EQ(LeerArchivo("receta.txt"), sAlone + aEvaluadas[0] + "\n" + aEvaluadas[1] + "\n" + aEvaluadas[2] + "\n" +
+                                           aEvaluadas[3] + "\n" + aEvaluadas[4] + "\n" + sResultado1 + "\n" +
+                                           aEvaluadas[0] + "\n" + aEvaluadas[1] + "\n" + aEvaluadas[2] + "\n");
 }
 
 // ------------------------------------------------ the seed line of a run
