@@ -7,7 +7,7 @@
 
 #include "candidates/Gen.h"
 #include "candidates/GeneradorExpresion.h"
-#include "execution/Programa.h"
+#include "execution/Ejecutable.h"
 
 // Longest listing: the head, 66 conditional genes with two-digit numbers and
 // 129-character expressions ("66: if( W = " E " ) goto 66;\n"), the tail, NUL.
@@ -15,8 +15,8 @@ constexpr std::size_t kTamLineaGenMax = 4 + 4 + 4 + 129 + 8 + 2 + 2;
 constexpr std::size_t kTamListado = 47 + kMaxGenes * kTamLineaGenMax + 12 + 1;
 
 // The program a run executes (iNumGenes, iNumCiclos, the compiled genes) is
-// the Programa part; the genes themselves are here.
-struct SerVivo : Programa {
+// the Ejecutable part; the genes themselves are here.
+struct SerVivo : Ejecutable {
   Gen aGenes[kRanuras];                // genes 1..iNumGenes
   GeneradorExpresion oGenerador;
 

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "execution/Programa.h"
+#include "execution/Ejecutable.h"
 
 // Each step jumps straight to the next one's code through the table, so that
 // every kind of step has its own indirect jump for the processor to predict.
-float Programa::Correr(float fX, const TablaGenes& oGenes) {
+float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
   static const void* const kEtiquetas[] = {
 #define TAZEL12_ETIQUETA(n) &&l##n,
       TAZEL12_PASOS(TAZEL12_ETIQUETA)

@@ -18,30 +18,11 @@ constexpr std::uint32_t kLongSimple = 9;          // length limit of the single 
 constexpr std::uint32_t kGenesIniciales = 65;
 constexpr std::uint32_t kPasadasResiembra = 4000;  // the source reseeds itself on the next pass
 
-
-void Rechazo(std::uint32_t iLinea, const char* sFormato, ...) __attribute__((format(printf, 2, 3)));
-void Rechazo(std::uint32_t iLinea, const char* sFormato, ...) {
-  if (iLinea)
-    mensaje::Escribir(stderr, "tazel12: %s, l\xEDnea %u: ", kArchivoAjustes, iLinea);
-  else
-    mensaje::Escribir(stderr, "tazel12: %s: ", kArchivoAjustes);
-  char sConvertido[256];
-  mensaje::Convertir(sFormato, sConvertido, sizeof sConvertido);
-  std::va_list oArgs;
-  va_start(oArgs, sFormato);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::vfprintf(stderr, sConvertido, oArgs);
-#pragma GCC diagnostic pop
-  va_end(oArgs);
-  std::fputc('\n', stderr);
-}
-
 bool ValidarSerie(const char* sClave, LecturaSerie e, std::uint32_t iLinea) {
   if (e == LecturaSerie::kDemasiadosValores)
-    Rechazo(iLinea, "%s tiene m\xE1s de %u valores", sClave, kMaxValores);
+    RechazarAjustes(iLinea, "%s tiene m\xE1s de %u valores", sClave, kMaxValores);
   else if (e == LecturaSerie::kCampoLargo)
-    Rechazo(iLinea, "%s tiene un valor de m\xE1s de %zu caracteres", sClave, kMaxCampo);
+    RechazarAjustes(iLinea, "%s tiene un valor de m\xE1s de %zu caracteres", sClave, kMaxCampo);
   else
     return true;
   return false;
@@ -56,14 +37,16 @@ bool ValidarResultados(const Parametros& p, std::uint32_t iLinea) {
   char sVisible[64];
   TextoVisible(p.sArchResult, sVisible);
   if (S_ISDIR(oResultados.st_mode)) {
-    Rechazo(iLinea, "sArchResult=%s es una carpeta: nombre un archivo", sVisible);
+    RechazarAjustes(iLinea, "sArchResult=%s es una carpeta: nombre un archivo", sVisible);
     return false;
   }
   struct stat oAjustes;
   if (::stat(kArchivoAjustes, &oAjustes) == 0 && oAjustes.st_dev == oResultados.st_dev &&
       oAjustes.st_ino == oResultados.st_ino) {
-    Rechazo(iLinea, "sArchResult=%s es el propio %s: los resultados lo estropear\xED" "an; nombre otro archivo",
-            sVisible, kArchivoAjustes);
+    RechazarAjustes(iLinea,
+                    "sArchResult=%s es el propio %s: los resultados lo estropear\xED"
+                    "an; nombre otro archivo",
+                    sVisible, kArchivoAjustes);
     return false;
   }
   return true;
@@ -74,21 +57,22 @@ bool ValidarResultados(const Parametros& p, std::uint32_t iLinea) {
 bool ValidarAjustes(const Parametros& p) {
   const std::uint64_t iSuma = std::uint64_t{p.iPosibX} + p.iPosibP + p.iPosibN;
   if (iSuma != 100) {
-    Rechazo(0, "iPosibX + iPosibP + iPosibN deben sumar 100 (suman %llu)",
-            static_cast<unsigned long long>(iSuma));
+    RechazarAjustes(0, "iPosibX + iPosibP + iPosibN deben sumar 100 (suman %llu)",
+                    static_cast<unsigned long long>(iSuma));
     return false;
   }
   if (p.iPosibX + p.iPosibN == 0) {
-    Rechazo(0, "iPosibX + iPosibN debe ser al menos 1: una expresi\xF3n necesita operandos");
+    RechazarAjustes(0,
+                    "iPosibX + iPosibN debe ser al menos 1: una expresi\xF3n necesita operandos");
     return false;
   }
   if (p.iLongExpr > kMaxLongExpr) {
-    Rechazo(0, "iLongExpr debe ser a lo sumo %u (es %u)", kMaxLongExpr, p.iLongExpr);
+    RechazarAjustes(0, "iLongExpr debe ser a lo sumo %u (es %u)", kMaxLongExpr, p.iLongExpr);
     return false;
   }
   if (p.iNumInstMax <= p.iNumInstMin || p.iNumInstMax > kMaxGenes + 1) {
-    Rechazo(0, "iNumInstMax debe ser mayor que iNumInstMin y a lo sumo %u (son %u y %u)",
-            kMaxGenes + 1, p.iNumInstMax, p.iNumInstMin);
+    RechazarAjustes(0, "iNumInstMax debe ser mayor que iNumInstMin y a lo sumo %u (son %u y %u)",
+                    kMaxGenes + 1, p.iNumInstMax, p.iNumInstMin);
     return false;
   }
   return true;
@@ -184,8 +168,9 @@ int Busqueda::Preparar() {
   if (!ValidarSerie("sSalidas", oSalidas.Leer(p.sSalidas), oAvisos.Linea("sSalidas")))
     return kSalidaAjustes;
   if (oSalidas.iNumValores < oEntrada.iNumValores) {
-    Rechazo(oAvisos.Linea("sSalidas"), "sSalidas tiene %u valores, menos que los %u de sEntrada",
-            oSalidas.iNumValores, oEntrada.iNumValores);
+    RechazarAjustes(oAvisos.Linea("sSalidas"),
+                    "sSalidas tiene %u valores, menos que los %u de sEntrada", oSalidas.iNumValores,
+                    oEntrada.iNumValores);
     return kSalidaAjustes;
   }
   if (!ValidarResultados(p, oAvisos.Linea("sArchResult"))) return kSalidaAjustes;
@@ -200,6 +185,7 @@ int Busqueda::Preparar() {
 
 int Busqueda::Arrancar() {
   const Parametros& p = oParametros;
+  oProgreso.Fases({p.iGeneraSimple, p.iMutaSimple, p.iGeneraAzar, p.iMutaTodoGen, p.iMutaParcGen});
   // A run with a seed of its own says which, so that it can be repeated; in
   // the same write as the header, before the first dated banner.
   char sSemilla[32] = "";

@@ -60,15 +60,19 @@ std::size_t Convertir(const char* sLatin1, char* sDestino, std::size_t iTam) {
   return n;
 }
 
-void Escribir(std::FILE* f, const char* sFormato, ...) {
+void EscribirLista(std::FILE* f, const char* sFormato, std::va_list oArgs) {
   char sConvertido[1024];
   Convertir(sFormato, sConvertido, sizeof sConvertido);
-  std::va_list oArgs;
-  va_start(oArgs, sFormato);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   std::vfprintf(f, sConvertido, oArgs);
 #pragma GCC diagnostic pop
+}
+
+void Escribir(std::FILE* f, const char* sFormato, ...) {
+  std::va_list oArgs;
+  va_start(oArgs, sFormato);
+  EscribirLista(f, sFormato, oArgs);
   va_end(oArgs);
 }
 

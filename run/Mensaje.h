@@ -4,6 +4,7 @@
 // it, Latin-1 otherwise.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 
@@ -26,6 +27,9 @@ std::size_t Convertir(const char* sLatin1, char* sDestino, std::size_t iTam);
 // converted, the arguments go as they are (file names are bytes of the
 // system, not words of the program). No line end is added.
 void Escribir(std::FILE* f, const char* sFormato, ...) __attribute__((format(printf, 2, 3)));
+// The same with the arguments of a caller's own "...".
+void EscribirLista(std::FILE* f, const char* sFormato, std::va_list oArgs)
+    __attribute__((format(printf, 2, 0)));
 
 // Why a call on a file failed, in Latin-1 like a format text: the system's
 // own texts would be English.

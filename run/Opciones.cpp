@@ -29,7 +29,7 @@ const char kUso[] =
     "  --hasta F      termina en cuanto la mejor aproximaci\xF3n es F o menos; con\n"
     "                 --corridas, la primera corrida que llega termina el lote\n"
     "  --tiempo S     termina tras S segundos (la corrida o el lote)\n"
-    "  --estricto     toda advertencia sobre los ajustes los rechaza (estado 2)\n"
+    "  --estricto     todo aviso sobre los ajustes los rechaza (estado 2)\n"
     "  --help, --ayuda  muestra este texto\n"
     "  --version      muestra la versi\xF3n\n"
     "\n"

@@ -70,21 +70,6 @@ std::uint32_t Convertir(const char* sValor) {
   return static_cast<std::uint32_t>(std::strtol(sValor, nullptr, 10));
 }
 
-void Rechazar(unsigned iLinea, const char* sFormato, ...) __attribute__((format(printf, 2, 3)));
-void Rechazar(unsigned iLinea, const char* sFormato, ...) {
-  mensaje::Escribir(stderr, "tazel12: %s, l\xEDnea %u: ", kArchivoAjustes, iLinea);
-  char sConvertido[256];
-  mensaje::Convertir(sFormato, sConvertido, sizeof sConvertido);
-  std::va_list oArgs;
-  va_start(oArgs, sFormato);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::vfprintf(stderr, sConvertido, oArgs);
-#pragma GCC diagnostic pop
-  va_end(oArgs);
-  std::fputc('\n', stderr);
-}
-
 bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 bool EsLetra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -152,7 +137,8 @@ void AdvertirNumero(Avisos& o, std::uint32_t iLinea, const char* sClave, const c
   while (EsBlanco(*pResto)) ++pResto;
   // A remark that holds a ";" stays in the value; it is still a remark.
   if (*pResto && *pResto != ';') {
-    o.Dar(iLinea, "%s=%s: solo cuentan las cifras del principio, vale %u", sClave, sVisible, iValor);
+    o.Dar(iLinea, "%s=%s: solo cuentan las cifras del principio, vale %u", sClave, sVisible,
+          iValor);
     return;
   }
   errno = 0;
@@ -169,23 +155,30 @@ std::uint32_t Avisos::Linea(const char* sClave) const {
   return 0;
 }
 
+void MensajeAjustes(std::FILE* f, std::uint32_t iLinea, const char* sEtiqueta, const char* sFormato,
+                    std::va_list oArgs) {
+  if (iLinea)
+    mensaje::Escribir(f, "tazel12: %s, l\xEDnea %u: %s", kArchivoAjustes, iLinea, sEtiqueta);
+  else
+    mensaje::Escribir(f, "tazel12: %s: %s", kArchivoAjustes, sEtiqueta);
+  mensaje::EscribirLista(f, sFormato, oArgs);
+  std::fputc('\n', f);
+}
+
+void RechazarAjustes(std::uint32_t iLinea, const char* sFormato, ...) {
+  std::va_list oArgs;
+  va_start(oArgs, sFormato);
+  MensajeAjustes(stderr, iLinea, "", sFormato, oArgs);
+  va_end(oArgs);
+}
+
 void Avisos::Dar(std::uint32_t iLinea, const char* sFormato, ...) {
   ++iNumAvisos;
   if (!pSalida) return;
-  if (iLinea)
-    mensaje::Escribir(pSalida, "tazel12: %s, l\xEDnea %u: aviso: ", kArchivoAjustes, iLinea);
-  else
-    mensaje::Escribir(pSalida, "tazel12: %s: aviso: ", kArchivoAjustes);
-  char sConvertido[512];
-  mensaje::Convertir(sFormato, sConvertido, sizeof sConvertido);
   std::va_list oArgs;
   va_start(oArgs, sFormato);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::vfprintf(pSalida, sConvertido, oArgs);
-#pragma GCC diagnostic pop
+  MensajeAjustes(pSalida, iLinea, "aviso: ", sFormato, oArgs);
   va_end(oArgs);
-  std::fputc('\n', pSalida);
 }
 
 void TextoVisible(const char* sTexto, char (&sDestino)[64]) {
@@ -213,7 +206,8 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     f = nullptr;
   }
   if (!f) {
-    mensaje::Escribir(stdout, "Error al tratar de abrir archivo de inicializaci\xF3n Tazel12.ini\n");
+    mensaje::Escribir(stdout,
+                      "Error al tratar de abrir archivo de inicializaci\xF3n Tazel12.ini\n");
     return Lectura::kSinArchivo;
   }
   char sLinea[kTamLeida];
@@ -238,7 +232,8 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     ++iLinea;
     sLinea[n] = '\0';
     if (bLarga || (n > kMaxLinea && sLinea[n - 1] != '\r')) {
-      Rechazar(iLinea, "la l\xEDnea tiene m\xE1s de %zu caracteres antes de su fin", kMaxLinea);
+      RechazarAjustes(iLinea, "la l\xEDnea tiene m\xE1s de %zu caracteres antes de su fin",
+                      kMaxLinea);
       eResultado = Lectura::kFueraDeLimite;
       break;
     }
@@ -274,8 +269,10 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
         std::size_t iLetras = 0;
         while (EsLetra(sLinea[iLetras])) ++iLetras;
         if (const char* sParecida = ClaveParecida(sLinea, iLetras))
-          pAvisos->Dar(iLinea, "\xAB%s\xBB no tiene \xAB=\xBB: la l\xEDnea no se lee; \xBFquiso decir %s=...?",
-                       sVisible, sParecida);
+          pAvisos->Dar(
+              iLinea,
+              "\xAB%s\xBB no tiene \xAB=\xBB: la l\xEDnea no se lee; \xBFquiso decir %s=...?",
+              sVisible, sParecida);
         else
           pAvisos->Dar(iLinea, "\xAB%s\xBB no tiene \xAB=\xBB: la l\xEDnea no se lee", sVisible);
       }
@@ -286,8 +283,8 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     // Everything after the first "=" up to the final ";" is the value.
     const std::size_t iLargoValor = iLargoLinea - iLargoClave - 2;
     if (iLargoClave > kMaxClaveValor) {
-      Rechazar(iLinea, "la clave tiene %zu caracteres; se admiten %zu a lo sumo", iLargoClave,
-               kMaxClaveValor);
+      RechazarAjustes(iLinea, "la clave tiene %zu caracteres; se admiten %zu a lo sumo",
+                      iLargoClave, kMaxClaveValor);
       eResultado = Lectura::kFueraDeLimite;
       break;
     }
@@ -304,8 +301,8 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
         (pClave && pClave->eClase == Clase::kTexto && iLargoValor >= pClave->iTamTexto)) {
       const std::size_t iMax = pClave && pClave->eClase == Clase::kTexto
                                    ? pClave->iTamTexto - 1 : kMaxClaveValor;
-      Rechazar(iLinea, "el valor de %.40s tiene %zu caracteres; se admiten %zu a lo sumo",
-               pClave ? pClave->sNombre : "la clave", iLargoValor, iMax);
+      RechazarAjustes(iLinea, "el valor de %.40s tiene %zu caracteres; se admiten %zu a lo sumo",
+                      pClave ? pClave->sNombre : "la clave", iLargoValor, iMax);
       eResultado = Lectura::kFueraDeLimite;
       break;
     }
@@ -317,7 +314,8 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
         if (iLargoClave == 0)
           pAvisos->Dar(iLinea, "falta la clave antes de \xAB=\xBB: la l\xEDnea no se lee");
         else if (const char* sParecida = ClaveParecida(sLinea, iLargoClave))
-          pAvisos->Dar(iLinea, "clave desconocida \xAB%s\xBB; \xBFquiso decir %s?", sVisible, sParecida);
+          pAvisos->Dar(iLinea, "clave desconocida \xAB%s\xBB; \xBFquiso decir %s?", sVisible,
+                       sParecida);
         else
           pAvisos->Dar(iLinea, "clave desconocida \xAB%s\xBB: la l\xEDnea no se lee", sVisible);
       }
@@ -370,8 +368,8 @@ void AdvertirGrupo(Avisos& o, const char* const (&aClaves)[3], const std::uint32
     const std::size_t n = std::strlen(sNunca), m = std::strlen(sSalen);
     if (aVeces[i] == 0) {
       ++iDeNunca;
-      std::snprintf(sNunca + n, sizeof sNunca - n, "%s%s",
-                    iDeNunca == 1 ? "" : iDeNunca == iNunca ? " y " : ", ", aLetras[i]);
+      const char* sUnion = iDeNunca == 1 ? "" : iDeNunca == iNunca ? " y " : ", ";
+      std::snprintf(sNunca + n, sizeof sNunca - n, "%s%s", sUnion, aLetras[i]);
     } else {
       std::snprintf(sSalen + m, sizeof sSalen - m, "%s%s %u %%", m ? ", " : "", aLetras[i],
                     aVeces[i]);
@@ -408,20 +406,25 @@ void Parametros::Advertir(Avisos& o) const {
     o.Dar(o.Linea("sEntrada"), "sEntrada no tiene valores: no hay muestras que aproximar");
 
   if (iNumCiclos == 0)
-    o.Dar(o.Linea("iNumCiclos"), "iNumCiclos es 0: todo programa falla (no puede visitar ning\xFAn gen)");
+    o.Dar(o.Linea("iNumCiclos"),
+          "iNumCiclos es 0: todo programa falla (no puede visitar ning\xFAn gen)");
 
   if (iPosibIf > kMaxPorcentaje)
-    o.Dar(o.Linea("iPosibIf"), "iPosibIf=%u pasa de 100: todo gen nuevo de variables distintas ser\xE1 un salto",
+    o.Dar(o.Linea("iPosibIf"),
+          "iPosibIf=%u pasa de 100: todo gen nuevo de variables distintas ser\xE1 un salto",
           iPosibIf);
   if (iPosibSet > kMaxPorcentaje)
-    o.Dar(o.Linea("iPosibSet"), "iPosibSet=%u pasa de 100 (es un porcentaje; solo se imprime)", iPosibSet);
+    o.Dar(o.Linea("iPosibSet"), "iPosibSet=%u pasa de 100 (es un porcentaje; solo se imprime)",
+          iPosibSet);
   AdvertirGrupo(o, {"iPosW", "iPosX", "iPosY"}, {iPosW, iPosX, iPosY}, {"W", "X", "Y", "Z"});
   if (iPosZ > kMaxPorcentaje)
-    o.Dar(o.Linea("iPosZ"), "iPosZ=%u pasa de 100 (solo se imprime: Z sale lo que dejan las otras)", iPosZ);
+    o.Dar(o.Linea("iPosZ"), "iPosZ=%u pasa de 100 (solo se imprime: Z sale lo que dejan las otras)",
+          iPosZ);
   // ORDER COMPARADOR
   AdvertirGrupo(o, {"iPosIg", "iPosMay", "iPosMen"}, {iPosIg, iPosMay, iPosMen},
                 {"\xAB=\xBB", "\xAB>\xBB", "\xAB<\xBB", "\xAB!\xBB"});
   if (iPosDif > kMaxPorcentaje)
-    o.Dar(o.Linea("iPosDif"), "iPosDif=%u pasa de 100 (solo se imprime: \xAB!\xBB sale lo que dejan los otros)",
+    o.Dar(o.Linea("iPosDif"),
+          "iPosDif=%u pasa de 100 (solo se imprime: \xAB!\xBB sale lo que dejan los otros)",
           iPosDif);
 }

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +33,7 @@ constexpr std::uint32_t kMaxPorcentaje = 100;
 struct Avisos {
   std::FILE* pSalida;                     // where the lines go; nullptr: only counted
   std::uint32_t iNumAvisos;               // warnings given so far
-  std::uint32_t aLineaClave[kNumClaves];  // line that last set each key, in the reader's order; 0: none
+  std::uint32_t aLineaClave[kNumClaves];  // line that last set each key (reader's order); 0: none
 
   // The line that last set the key, 0 when the file does not name it.
   std::uint32_t Linea(const char* sClave) const;
@@ -40,6 +41,16 @@ struct Avisos {
   // then the Latin-1 format converted for the terminal, then a line end.
   void Dar(std::uint32_t iLinea, const char* sFormato, ...) __attribute__((format(printf, 3, 4)));
 };
+
+// One line about the settings file on f: the program, the file and the line
+// (none when iLinea is 0), sEtiqueta, then the Latin-1 format converted for
+// the terminal, and a line end. Refusals and warnings all take this form.
+void MensajeAjustes(std::FILE* f, std::uint32_t iLinea, const char* sEtiqueta, const char* sFormato,
+                    std::va_list oArgs) __attribute__((format(printf, 4, 0)));
+
+// A refusal of the settings, on standard error.
+void RechazarAjustes(std::uint32_t iLinea, const char* sFormato, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // A text of the file as a message shows it: at most 56 bytes (then "..."),
 // control characters as "?". Its other bytes are the file's, never converted.

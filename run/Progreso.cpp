@@ -99,31 +99,111 @@ void Progreso::Empezar() {
     return;
   }
   iFaltan = iCada;
-  oUltimaMirada = oUltimaLinea = Ahora();
+  oInicio = oUltimaMirada = oUltimaLinea = Ahora();
   if (bTerminalReal) {
     g_iFdLinea = ::fileno(pSalida);
     InstalarSenales();
   }
 }
 
-std::size_t Progreso::Componer(char* sLinea, std::size_t iTam, std::uint32_t iFase,
-                               std::uint32_t iIntento, std::uint32_t iLongitud, float fMejorAprox,
-                               double dPorSegundo) {
-  const char* sNombre = iFase >= 1 && iFase <= 5 ? kNombresFase[iFase] : "?";
-  char sDe[32];
-  if (iLongitud == 0xFFFFFFFFu)
-    std::snprintf(sDe, sizeof sDe, " (sin fin)");  // -1 in the settings: the phase never ends
+void Progreso::Fases(const std::uint32_t (&aFases)[5]) {
+  std::memcpy(aLongitudes, aFases, sizeof aLongitudes);
+  // Phase 1 makes attempts 1..N, the others 0..N, and one last pass ends the run.
+  iPasadasTotal = 5;
+  for (std::uint32_t i : aLongitudes) {
+    if (i == 0xFFFFFFFFu) {
+      iPasadasTotal = 0;
+      return;
+    }
+    iPasadasTotal += i;
+  }
+}
+
+double Progreso::Hecho(std::uint32_t iFase, std::uint32_t iIntento) const {
+  if (iPasadasTotal == 0 || iFase < 1 || iFase > 5) return -1.0;
+  std::uint64_t iHechas = iIntento;
+  if (iFase > 1) {
+    iHechas += std::uint64_t{aLongitudes[0]} + 1;
+    for (std::uint32_t f = 2; f < iFase; ++f) iHechas += std::uint64_t{aLongitudes[f - 1]} + 1;
+  }
+  const double d = static_cast<double>(iHechas) / static_cast<double>(iPasadasTotal);
+  return d < 1.0 ? d : 1.0;
+}
+
+std::size_t Progreso::Componer(char* sLinea, std::size_t iTam, const Estado& e,
+                               std::uint32_t iAncho) {
+  if (iTam == 0) return 0;
+  // The fields in the order they stand, each with what joins it to the one
+  // before and the order in which a narrow terminal gives them up (0 first;
+  // kSiempre never).
+  constexpr int kSiempre = 99;
+  struct Campo {
+    char sTexto[40];
+    const char* sUnion;
+    int iDejar;
+  };
+  Campo a[8];
+  int n = 0;
+  const auto Poner = [&](const char* sUnion, int iDejar, const char* sFormato, auto... xs) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    std::snprintf(a[n].sTexto, sizeof a[n].sTexto, sFormato, xs...);
+#pragma GCC diagnostic pop
+    a[n].sUnion = sUnion;
+    a[n].iDejar = iDejar;
+    ++n;
+  };
+  Poner("", 6, "fase %u/5", e.iFase);
+  Poner(" ", 2, "%s", e.iFase >= 1 && e.iFase <= 5 ? kNombresFase[e.iFase] : "?");
+  Poner(" | ", 5, "intento %u", e.iIntento);
+  if (e.iLongitud == 0xFFFFFFFFu)
+    Poner(" ", 3, "(sin fin)");  // -1 in the settings: the phase never ends
   else
-    std::snprintf(sDe, sizeof sDe, " de %u", iLongitud);
-  char sMejor[32];
-  if (fMejorAprox < kSinMejorAprox)
-    std::snprintf(sMejor, sizeof sMejor, "%f", static_cast<double>(fMejorAprox));
+    Poner(" ", 3, "de %u", e.iLongitud);
+  if (e.fMejorAprox < kSinMejorAprox)
+    Poner(" | ", kSiempre, "mejor %f", static_cast<double>(e.fMejorAprox));
   else
-    std::snprintf(sMejor, sizeof sMejor, "-");
-  const int n = std::snprintf(sLinea, iTam, "fase %u/5 %s | intento %u%s | mejor %s | %.0f intentos/s",
-                              iFase, sNombre, iIntento, sDe, sMejor, dPorSegundo);
-  if (n < 0) return 0;
-  return static_cast<std::size_t>(n) < iTam ? static_cast<std::size_t>(n) : iTam - 1;
+    Poner(" | ", kSiempre, "mejor -");
+  if (e.dHecho >= 0.0) Poner(" | ", 4, "total %u %%", static_cast<unsigned>(e.dHecho * 100.0));
+  const auto iSegundos = static_cast<unsigned long long>(e.dSegundos > 0.0 ? e.dSegundos : 0.0);
+  if (iSegundos < 3600)
+    Poner(" | ", 1, "tiempo %llu:%02llu", iSegundos / 60, iSegundos % 60);
+  else
+    Poner(" | ", 1, "tiempo %llu:%02llu:%02llu", iSegundos / 3600, iSegundos / 60 % 60,
+          iSegundos % 60);
+  Poner(" | ", 0, "%.0f intentos/s", e.dPorSegundo);
+
+  bool aFuera[8] = {};
+  const auto Largo = [&] {
+    std::size_t iLargo = 0;
+    bool bPrimero = true;
+    for (int i = 0; i < n; ++i) {
+      if (aFuera[i]) continue;
+      iLargo += (bPrimero ? 0 : std::strlen(a[i].sUnion)) + std::strlen(a[i].sTexto);
+      bPrimero = false;
+    }
+    return iLargo;
+  };
+  // One column short of the width, so that the terminal never wraps the line.
+  if (iAncho > 1)
+    for (int iDejar = 0; iDejar < kSiempre && Largo() > iAncho - 1; ++iDejar)
+      for (int i = 0; i < n; ++i)
+        if (a[i].iDejar == iDejar) aFuera[i] = true;
+
+  std::size_t iLargo = 0;
+  bool bPrimero = true;
+  sLinea[0] = '\0';
+  for (int i = 0; i < n; ++i) {
+    if (aFuera[i]) continue;
+    const int iEscrito = std::snprintf(sLinea + iLargo, iTam - iLargo, "%s%s",
+                                       bPrimero ? "" : a[i].sUnion, a[i].sTexto);
+    bPrimero = false;
+    if (iEscrito < 0) break;
+    iLargo += static_cast<std::size_t>(iEscrito);
+    if (iLargo >= iTam - 1) return iTam - 1;
+  }
+  return iLargo;
 }
 
 void Progreso::Mirar(std::uint32_t iFase, std::uint32_t iIntento, std::uint32_t iLongitud,
@@ -157,10 +237,16 @@ void Progreso::Mirar(std::uint32_t iFase, std::uint32_t iIntento, std::uint32_t 
     winsize oVentana;
     iAncho = ::ioctl(::fileno(pSalida), TIOCGWINSZ, &oVentana) == 0 ? oVentana.ws_col : 0;
   }
+  const Estado oEstado{iFase,
+                       iIntento,
+                       iLongitud,
+                       fMejorAprox,
+                       dPorSegundo,
+                       std::chrono::duration<double>(t - oInicio).count(),
+                       Hecho(iFase, iIntento)};
   char sTexto[kTamLinea];
-  std::size_t n = Componer(sTexto, sizeof sTexto, iFase, iIntento, iLongitud, fMejorAprox,
-                           dPorSegundo);
-  // One column short of the width, so that the terminal never wraps the line.
+  std::size_t n = Componer(sTexto, sizeof sTexto, oEstado, iAncho);
+  // Even the best fitness alone may not fit a very narrow terminal.
   if (iAncho > 1 && n > iAncho - 1) n = iAncho - 1;
 
   // The cursor is left at the start of the line: a message that comes before

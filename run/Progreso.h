@@ -1,5 +1,6 @@
-// The status line on a terminal: phase, attempt, best fitness and attempts
-// per second, redrawn in place while the search runs. It writes only to
+// The status line on a terminal: phase, attempt, best fitness, the share of
+// the whole run done, the time since it started and attempts per second,
+// redrawn in place while the search runs. It writes only to
 // standard error and only when that is a terminal, reads only the steady
 // clock and never the random source, so the results file, standard output
 // and the sequence of draws are the same with or without it.
@@ -36,6 +37,19 @@ struct Progreso {
   std::uint64_t iPasadasLinea = 0;      // iPasadas at the last redraw
   Instante oUltimaMirada{};
   Instante oUltimaLinea{};
+  Instante oInicio{};                   // when Empezar ran
+  std::uint64_t iPasadasTotal = 0;      // passes of the whole run; 0 when a phase never ends
+
+  // What one line shows.
+  struct Estado {
+    std::uint32_t iFase;      // 1..5
+    std::uint32_t iIntento;   // attempt within the phase
+    std::uint32_t iLongitud;  // the phase's length; 0xFFFFFFFF never ends
+    float fMejorAprox;        // best fitness so far; 999999 and above: none yet
+    double dPorSegundo;       // attempts per second since the last line
+    double dSegundos;         // since the run started
+    double dHecho;            // share of the whole run done, 0..1; below 0 when unknown
+  };
 
   // For tests: send the line to pSalida (or nowhere) whatever standard error is.
   void Forzar(std::FILE* pDestino, bool bMostrar, FuenteInstante pfReloj = nullptr,
@@ -43,6 +57,12 @@ struct Progreso {
 
   // Decides, unless Forzar did, whether standard error is a terminal.
   void Empezar();
+
+  // The lengths of the five phases, for the share of the whole run.
+  void Fases(const std::uint32_t (&aFases)[5]);
+  // The share done at this attempt of this phase, 0..1; below 0 when a
+  // phase never ends. A run that ends after phase 3 ends short of 1.
+  double Hecho(std::uint32_t iFase, std::uint32_t iIntento) const;
 
   // One pass of the search loop: only a countdown, and every so many passes
   // a look at the clock.
@@ -54,13 +74,16 @@ struct Progreso {
   // Takes the line off the terminal; nothing when none was drawn.
   void Terminar();
 
-  // The text of the line, without the control codes that place it.
-  static std::size_t Componer(char* sLinea, std::size_t iTam, std::uint32_t iFase,
-                              std::uint32_t iIntento, std::uint32_t iLongitud, float fMejorAprox,
-                              double dPorSegundo);
+  // The text of the line, without the control codes that place it. Within
+  // iAncho - 1 columns (0: no limit) the least useful fields go first: the
+  // rate, the time, the phase's name, its length, the share done, the
+  // attempt, the phase; the best fitness always stays.
+  static std::size_t Componer(char* sLinea, std::size_t iTam, const Estado& oEstado,
+                              std::uint32_t iAncho = 0);
 
  private:
   void Mirar(std::uint32_t iFase, std::uint32_t iIntento, std::uint32_t iLongitud,
              float fMejorAprox);
   Instante Ahora() const;
+  std::uint32_t aLongitudes[5] = {};    // the phases' lengths, as Fases got them
 };

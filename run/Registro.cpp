@@ -34,8 +34,8 @@ void Fallo(const char* sArchivo, const char* sQue, int iErrno, Resto eResto = Re
   char sCausa[160], sDetalle[160];
   mensaje::Convertir(mensaje::Causa(iErrno), sCausa, sizeof sCausa);
   mensaje::Convertir(sResto, sDetalle, sizeof sDetalle);
-  mensaje::Escribir(stderr, "tazel12: no se pudo %s el archivo de resultados \xAB%s\xBB: %s%s\n", sQue,
-                    sArchivo, sCausa, sDetalle);
+  mensaje::Escribir(stderr, "tazel12: no se pudo %s el archivo de resultados \xAB%s\xBB: %s%s\n",
+                    sQue, sArchivo, sCausa, sDetalle);
 }
 
 // A write that stopped short leaves no errno: at the file size limit it is

@@ -33,8 +33,7 @@ std::uint32_t AdvertirSerie(const char* sClave, const char* sTexto, std::uint32_
                             Avisos& o) {
   // A tab is the likeliest separator after ",": one warning says it for every field.
   const bool bTabulador = std::strchr(sTexto, '\t') != nullptr;
-  if (bTabulador)
-    o.Dar(iLinea, "%s tiene un tabulador: separe los valores con \xAB,\xBB", sClave);
+  if (bTabulador) o.Dar(iLinea, "%s tiene un tabulador: separe los valores con \xAB,\xBB", sClave);
   std::uint32_t iValores = 0;
   const char* pCampo = sTexto;
   for (const char* p = sTexto;; ++p) {
@@ -49,7 +48,9 @@ std::uint32_t AdvertirSerie(const char* sClave, const char* sTexto, std::uint32_
       TextoVisible(sCampo, sVisible);
       if (*p == '\0') {
         if (!bTabulador || !std::strchr(sCampo, '\t'))
-          o.Dar(iLinea, "%s: \xAB%s\xBB va tras la \xFAltima coma y no se lee; termine cada valor con \xAB,\xBB",
+          o.Dar(iLinea,
+                "%s: \xAB%s\xBB va tras la \xFAltima coma y no se lee; termine cada valor con "
+                "\xAB,\xBB",
                 sClave, sVisible);
       } else if (!std::strchr(sCampo, '\t')) {
         char* pFinNumero;
@@ -61,7 +62,9 @@ std::uint32_t AdvertirSerie(const char* sClave, const char* sTexto, std::uint32_
                 static_cast<double>(static_cast<float>(d)));
       }
     } else if (iLargo > kMaxCampo && *p == '\0') {
-      o.Dar(iLinea, "%s: el texto tras la \xFAltima coma no se lee; termine cada valor con \xAB,\xBB", sClave);
+      o.Dar(iLinea,
+            "%s: el texto tras la \xFAltima coma no se lee; termine cada valor con \xAB,\xBB",
+            sClave);
     }
     if (*p == '\0') break;
     if (iLargo > 0) ++iValores;

@@ -110,7 +110,8 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
       {__LINE__, "", "iPosW\t=1;\n", "", kSalidaTermino,
        kPre + "27: aviso: clave desconocida \xABiPosW?\xBB; \xBFquiso decir iPosW?\n"},
       {__LINE__, "", "iGeneraSimpel=1;\n", "", kSalidaTermino,
-       kPre + "27: aviso: clave desconocida \xABiGeneraSimpel\xBB; \xBFquiso decir iGeneraSimple?\n"},
+       kPre +
+           "27: aviso: clave desconocida \xABiGeneraSimpel\xBB; \xBFquiso decir iGeneraSimple?\n"},
       {__LINE__, "", "iColor=5;\n", "", kSalidaTermino,
        kPre + "27: aviso: clave desconocida \xABiColor\xBB: la l\xEDnea no se lee\n"},
       {__LINE__, "", "=5;\n", "", kSalidaTermino,
@@ -126,7 +127,8 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
       {__LINE__, "", "# comentario\r\n", "", kSalidaTermino,
        kPre + "27: aviso: \xAB# comentario?\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
       {__LINE__, "", std::string(80, 'x') + "\n", "", kSalidaTermino,
-       kPre + "27: aviso: \xAB" + std::string(56, 'x') + "...\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
+       kPre + "27: aviso: \xAB" + std::string(56, 'x') +
+           "...\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
       // Numbers with text after their digits, with none, or beyond 32 bits.
       {__LINE__, "", "iNumCiclos=100abc;\n", "iNumCiclos=100;\n", kSalidaTermino,
        kPre + "27: aviso: iNumCiclos=100abc: solo cuentan las cifras del principio, vale 100\n"},
@@ -153,12 +155,18 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
                    "tazel12: Tazel12.ini: sSalidas tiene 0 valores, menos que los 5 de sEntrada\n"},
       // Series: a value after the last comma, a field that is no number, a
       // tab, no input at all.
+      // A tail longer than any field is no field either, and says so.
+      {__LINE__, "", "sEntrada=1,2,3,4,5," + std::string(40, '9') + ";\n", nullptr, kSalidaTermino,
+       kPre + "27: aviso: sEntrada: el texto tras la \xFAltima coma no se lee; termine cada "
+              "valor con \xAB,\xBB\n"},
       {__LINE__, "", "sEntrada=1,2,3,4,5;\n", nullptr, kSalidaTermino,
-       kPre + "27: aviso: sEntrada: \xAB" "5\xBB va tras la \xFAltima coma y no se lee; termine cada "
+       kPre + "27: aviso: sEntrada: \xAB"
+              "5\xBB va tras la \xFAltima coma y no se lee; termine cada "
               "valor con \xAB,\xBB\n"},
       {__LINE__, "", "sSalidas=3,5,x,9,11,1.5z,;\n", nullptr, kSalidaTermino,
        kPre + "27: aviso: sSalidas: \xABx\xBB no es un n\xFAmero: vale 0\n" + kPre +
-           "27: aviso: sSalidas: \xAB" "1.5z\xBB no es solo un n\xFAmero: vale 1.5\n"},
+           "27: aviso: sSalidas: \xAB"
+           "1.5z\xBB no es solo un n\xFAmero: vale 1.5\n"},
       {__LINE__, "", "sSalidas=3,,5,7,9,11,13,;\n", nullptr, kSalidaTermino, ""},
       {__LINE__, "", "sEntrada=1\t2\t3\t4\t5,;\n", nullptr, kSalidaTermino,
        kPre + "27: aviso: sEntrada tiene un tabulador: separe los valores con \xAB,\xBB\n"},
@@ -190,12 +198,15 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
        kPre + "28: aviso: iPosW + iPosX + iPosY suman 4294967322, m\xE1s de 100: X nunca sale "
               "(W 2 %, Y 24 %, Z 74 %)\n"},
       {__LINE__, "", "iPosIg=90;\n", nullptr, kSalidaTermino,
-       kPre + "8: aviso: iPosIg + iPosMay + iPosMen suman 140, m\xE1s de 100: \xAB<\xBB y \xAB!\xBB "
-              "nunca salen (\xAB=\xBB 90 %, \xAB>\xBB 10 %)\n"},
+       kPre +
+           "8: aviso: iPosIg + iPosMay + iPosMen suman 140, m\xE1s de 100: \xAB<\xBB y \xAB!\xBB "
+           "nunca salen (\xAB=\xBB 90 %, \xAB>\xBB 10 %)\n"},
       {__LINE__, "", "iPosZ=150;\niPosDif=101;\n", nullptr, kSalidaTermino,
-       kPre + "27: aviso: iPosZ=150 pasa de 100 (solo se imprime: Z sale lo que dejan las otras)\n" +
-           kPre + "28: aviso: iPosDif=101 pasa de 100 (solo se imprime: \xAB!\xBB sale lo que dejan "
-                  "los otros)\n"},
+       kPre +
+           "27: aviso: iPosZ=150 pasa de 100 (solo se imprime: Z sale lo que dejan las otras)\n" +
+           kPre +
+           "28: aviso: iPosDif=101 pasa de 100 (solo se imprime: \xAB!\xBB sale lo que dejan "
+           "los otros)\n"},
       // Warnings come before a refusal, which they may explain.
       {__LINE__, "", "iPosibN=4O;\n", nullptr, kSalidaAjustes,
        kPre + "27: aviso: iPosibN=4O: solo cuentan las cifras del principio, vale 4\n"
@@ -228,9 +239,9 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
       EXPECT_EQ(oEstricta.sError, c.sAvisos);
       EXPECT_EQ(oEstricta.iEstado, kSalidaAjustes);
     } else {
-      EXPECT_EQ(oEstricta.sError,
-                c.sAvisos + "tazel12: --estricto: " + std::to_string(iAvisos) +
-                    (iAvisos == 1 ? " aviso" : " avisos") + " sobre Tazel12.ini; no se busca nada\n");
+      EXPECT_EQ(oEstricta.sError, c.sAvisos + "tazel12: --estricto: " + std::to_string(iAvisos) +
+                                      (iAvisos == 1 ? " aviso" : " avisos") +
+                                      " sobre Tazel12.ini; no se busca nada\n");
       EXPECT_EQ(oEstricta.iEstado, kSalidaAjustes);
       EXPECT_FALSE(oEstricta.bResultados);
     }
@@ -262,7 +273,8 @@ TEST_F(AdvertenciasTest, ResultsFileThatIsTheSettingsFileOrAFolderIsRefused) {
   fs::create_directory("carpeta");
   fs::create_directory("sub");
   const std::string kPropio =
-      " es el propio Tazel12.ini: los resultados lo estropear\xED" "an; nombre otro archivo\n";
+      " es el propio Tazel12.ini: los resultados lo estropear\xED"
+      "an; nombre otro archivo\n";
   const std::string kCarpeta = " es una carpeta: nombre un archivo\n";
   struct Rechazo {
     int iLinea;
@@ -274,8 +286,8 @@ TEST_F(AdvertenciasTest, ResultsFileThatIsTheSettingsFileOrAFolderIsRefused) {
       {__LINE__, "./Tazel12.ini", kPropio},
       {__LINE__, "sub/../Tazel12.ini", kPropio},
       {__LINE__, "../" + sCarpeta + "/Tazel12.ini", kPropio},
-      {__LINE__, "duro.txt", kPropio},       // a hard link
-      {__LINE__, "enlace.txt", kPropio},     // a symbolic link
+      {__LINE__, "duro.txt", kPropio},    // a hard link
+      {__LINE__, "enlace.txt", kPropio},  // a symbolic link
       {__LINE__, "sub/enlace.txt", kPropio},
       {__LINE__, "carpeta", kCarpeta},
       {__LINE__, "carpeta/", kCarpeta},

@@ -101,15 +101,15 @@ TEST_F(EscrituraCortadaTest, FileSizeLimitKeepsOnlyWholeEntries) {
   const std::size_t iEncabezado = aFines[0];
   const std::size_t iMitad = aFines[aFines.size() / 2];
   const Caso kCasos[] = {
-      {__LINE__, 100, true},                     // inside the header: nothing stays
-      {__LINE__, iEncabezado, true},             // the header exactly, then the first banner fails
+      {__LINE__, 100, true},          // inside the header: nothing stays
+      {__LINE__, iEncabezado, true},  // the header exactly, then the first banner fails
       {__LINE__, iEncabezado + 1, true},
       {__LINE__, iMitad - 1, true},
       {__LINE__, iMitad, true},
       {__LINE__, iMitad + 7, true},
-      {__LINE__, sCompleta.size() - 1, true},    // the "TERMINO" banner
+      {__LINE__, sCompleta.size() - 1, true},  // the "TERMINO" banner
       {__LINE__, iMitad + 7, false},
-      {__LINE__, iMitad, false},                 // the next write gets SIGXFSZ
+      {__LINE__, iMitad, false},  // the next write gets SIGXFSZ
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
@@ -214,7 +214,8 @@ int g_iErrno = 0;               // the error of a write that writes nothing
 
 ssize_t MitadYOtro(int fd, const iovec* aPartes, int iPartes) {
   std::string s;
-  for (int i = 0; i < iPartes; ++i) s.append(static_cast<const char*>(aPartes[i].iov_base), aPartes[i].iov_len);
+  for (int i = 0; i < iPartes; ++i)
+    s.append(static_cast<const char*>(aPartes[i].iov_base), aPartes[i].iov_len);
   if (g_iErrno) {
     errno = g_iErrno;
     return -1;
@@ -222,7 +223,8 @@ ssize_t MitadYOtro(int fd, const iovec* aPartes, int iPartes) {
   const ssize_t n = ::write(fd, s.data(), s.size() / 2);
   if (g_sOtro) {
     const int iOtro = ::open("resultados.txt", O_WRONLY | O_APPEND);
-    EXPECT_EQ(::write(iOtro, g_sOtro, std::strlen(g_sOtro)), static_cast<ssize_t>(std::strlen(g_sOtro)));
+    EXPECT_EQ(::write(iOtro, g_sOtro, std::strlen(g_sOtro)),
+              static_cast<ssize_t>(std::strlen(g_sOtro)));
     ::close(iOtro);
   }
   return n;

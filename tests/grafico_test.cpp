@@ -174,11 +174,13 @@ std::string Atributo(const std::string& s, const std::string& sEtiqueta, const s
 // The y axis labels of the upper panel, as numbers.
 std::vector<double> MarcasEjeY(const std::string& s) {
   std::vector<double> v;
+  const std::string sArea = "<rect class=\"area\"";
+  const double dFondo = std::stod(Atributo(s, sArea, "y")) + std::stod(Atributo(s, sArea, "height"));
   const std::string sQue = "text-anchor=\"end\" font-size=\"12\">";
   for (std::size_t i = s.find(sQue); i != std::string::npos; i = s.find(sQue, i + 1)) {
     const std::size_t iTag = s.rfind("<text ", i);
     const double y = std::stod(Atributo(s, "<text ", "y", iTag));
-    if (y < 450) v.push_back(std::stod(s.substr(i + sQue.size())));
+    if (y < dFondo + 10) v.push_back(std::stod(s.substr(i + sQue.size())));
   }
   return v;
 }
@@ -205,6 +207,36 @@ std::vector<Orden> Ordenes(const std::string& d) {
     v.back().aNumeros.push_back(std::stod(t));
   }
   return v;
+}
+
+struct Rect {
+  double x0, y0, x1, y1;
+  bool Contiene(double x, double y, double dHolgura = 0) const {
+    return x >= x0 - dHolgura && x <= x1 + dHolgura && y >= y0 - dHolgura && y <= y1 + dHolgura;
+  }
+};
+
+// The first rectangle at or after each place where sDonde stands, in the
+// order of the picture.
+std::vector<Rect> Rectangulos(const std::string& s, const std::string& sDonde) {
+  std::vector<Rect> v;
+  for (std::size_t i = s.find(sDonde); i != std::string::npos; i = s.find(sDonde, i + 1)) {
+    const std::size_t r = s.find("<rect ", i);
+    const double x = std::stod(Atributo(s, "<rect ", "x", r)), y = std::stod(Atributo(s, "<rect ", "y", r));
+    v.push_back({x, y, x + std::stod(Atributo(s, "<rect ", "width", r)),
+                 y + std::stod(Atributo(s, "<rect ", "height", r))});
+  }
+  return v;
+}
+
+// The plot areas: the samples' panel, then the improvements' one.
+std::vector<Rect> Areas(const std::string& s) { return Rectangulos(s, "<rect class=\"area\""); }
+
+// The picture's own coordinates, from its viewBox.
+Rect Lienzo(const std::string& s) {
+  Rect r{};
+  EXPECT_EQ(std::sscanf(Atributo(s, "<svg ", "viewBox").c_str(), "%lf %lf %lf %lf", &r.x0, &r.y0, &r.x1, &r.y1), 4);
+  return r;
 }
 
 bool HayXmllint() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
@@ -354,10 +386,15 @@ TEST_F(GraficoTest, ReadsTheLastRunOfRealResultsFiles) {
         EXPECT_LT(m.dAprox, c.aMejoras[i - 1].dAprox);
       }
     }
-    EXPECT_EQ(c.aListado, aEsperadas.back().aGenes);
-    EXPECT_GE(c.aListado.size(), o.iGenesMin);
-    EXPECT_LE(c.aListado.size(), o.iGenesMax);
-    EXPECT_EQ(std::any_of(c.aListado.begin(), c.aListado.end(),
+    const auto& aListado = c.aMejoras.back().aListado;
+    EXPECT_EQ(aListado, aEsperadas.back().aGenes);
+    for (std::size_t i = 0; i < aEsperadas.size(); ++i) {
+      EXPECT_EQ(c.aMejoras[i].aListado, aEsperadas[i].aGenes) << "improvement " << i + 1;
+      EXPECT_EQ(c.aMejoras[i].sFalla, "") << "improvement " << i + 1;
+    }
+    EXPECT_GE(aListado.size(), o.iGenesMin);
+    EXPECT_LE(aListado.size(), o.iGenesMax);
+    EXPECT_EQ(std::any_of(aListado.begin(), aListado.end(),
                           [](const std::string& l) { return l.find(") goto ") != std::string::npos; }),
               o.bGoto);
   }
@@ -371,8 +408,8 @@ TEST_F(GraficoTest, EveryLoggedProgramGivesItsLoggedFitnessAgain) {
     std::string sMotivo;
     ASSERT_EQ(grafico::LeerCorrida(s, c, sMotivo), grafico::kBien) << sMotivo;
     std::vector<Gen> aGenes;
-    ASSERT_TRUE(grafico::LeerGenes(c.aListado, aGenes, sMotivo)) << sMotivo;
-    ASSERT_EQ(aGenes.size(), c.aListado.size());
+    ASSERT_EQ(grafico::GenesDe(c, c.aMejoras.size() - 1, aGenes, sMotivo), grafico::kBien) << sMotivo;
+    ASSERT_EQ(aGenes.size(), c.aMejoras.back().aListado.size());
     const auto e = grafico::Ejecutar(aGenes, c.iNumCiclos, c.oEntrada, c.oSalidas);
     EXPECT_EQ(e.aResultados.size(), o.iMuestras);
     EXPECT_EQ(ConSeisDecimales(e.fAprox), c.aMejoras.back().sAprox);
@@ -403,14 +440,11 @@ TEST_F(GraficoTest, PictureHoldsAPointPerSampleAndPerImprovement) {
     ASSERT_EQ(Contar(sSvg, "<g class=\"programa\""), aPrograma.size());
     ASSERT_EQ(Contar(sSvg, "<g class=\"mejora\""), aMejora.size());
 
+    const auto aAreas = Areas(sSvg);
+    ASSERT_EQ(aAreas.size(), 2u);
     for (std::size_t i = 0; i < aPrograma.size() && i < aObjetivo.size(); ++i) {
       EXPECT_EQ(aPrograma[i].x, aObjetivo[i].x) << "sample " << i;
-      for (const Punto& p : {aPrograma[i], aObjetivo[i]}) {
-        EXPECT_GE(p.x, 95);
-        EXPECT_LE(p.x, 870);
-        EXPECT_GE(p.y, 100);
-        EXPECT_LE(p.y, 440);
-      }
+      for (const Punto& p : {aPrograma[i], aObjetivo[i]}) EXPECT_TRUE(aAreas[0].Contiene(p.x, p.y)) << i;
     }
     // Each improvement point is the corner where its step begins.
     const auto aOrdenes = Ordenes(Atributo(sSvg, "<path class=\"escalera\"", "d"));
@@ -436,6 +470,8 @@ TEST_F(GraficoTest, FitnessStepsAndLegendsStayInsideThePicture) {
   for (const auto& o : kOrigenes) {
     SCOPED_TRACE(std::to_string(o.iLinea) + ": " + o.sQue);
     const std::string sSvg = Dibujar(Resultados(o));
+    const auto aAreas = Areas(sSvg);
+    ASSERT_EQ(aAreas.size(), 2u);
     ASSERT_EQ(Contar(sSvg, "<path class=\"escalera\""), 1u);
     const auto aOrdenes = Ordenes(Atributo(sSvg, "<path class=\"escalera\"", "d"));
     ASSERT_FALSE(aOrdenes.empty());
@@ -462,31 +498,261 @@ TEST_F(GraficoTest, FitnessStepsAndLegendsStayInsideThePicture) {
         default:
           ADD_FAILURE() << "unexpected command";
       }
-      for (double x : aX) {
-        EXPECT_GE(x, 95);
-        EXPECT_LE(x, 870);
-      }
-      for (double y : aY) {
-        EXPECT_GE(y, 550);
-        EXPECT_LE(y, 890);
-      }
+      for (double x : aX) EXPECT_TRUE(aAreas[1].Contiene(x, aAreas[1].y0)) << x;
+      for (double y : aY) EXPECT_TRUE(aAreas[1].Contiene(aAreas[1].x0, y)) << y;
     }
     EXPECT_EQ(iBajadas + 1, EntradasDeLaUltima(Resultados(o)).size());
-    for (const Punto& p : Marcas(sSvg, "mejora")) {
-      EXPECT_GE(p.x, 95);
-      EXPECT_LE(p.x, 870);
-      EXPECT_GE(p.y, 550);
-      EXPECT_LE(p.y, 890);
-    }
+    for (const Punto& p : Marcas(sSvg, "mejora")) EXPECT_TRUE(aAreas[1].Contiene(p.x, p.y));
 
     // No samples, nothing to explain in the upper panel.
     const std::string kLeyenda = "<g class=\"leyenda\">\n<rect ";
     EXPECT_EQ(Contar(sSvg, kLeyenda), o.iMuestras ? 2u : 1u);
+    const Rect oLienzo = Lienzo(sSvg);
     for (std::size_t i = sSvg.find(kLeyenda); i != std::string::npos; i = sSvg.find(kLeyenda, i + 1)) {
       const double x = std::stod(Atributo(sSvg, "<rect ", "x", i));
       const double w = std::stod(Atributo(sSvg, "<rect ", "width", i));
       EXPECT_GE(x, 0);
-      EXPECT_LE(x + w, 900);
+      EXPECT_LE(x + w, oLienzo.x1);
+    }
+  }
+}
+
+// ------------------------------------------------ the layout rules
+
+// A text of the picture as the layout rules see it: its box from its anchor,
+// its font and the same width estimate the picture is laid out with.
+struct Rotulo {
+  std::string sTexto;
+  Rect oCaja;
+  double dTam;
+  bool bGirado;  // an axis title turned upright
+  std::string sClase;
+};
+
+std::string DesEscapar(const std::string& s) {
+  std::string r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '&') {
+      r += s[i];
+      continue;
+    }
+    const std::size_t j = s.find(';', i);
+    const std::string e = s.substr(i + 1, j - i - 1);
+    if (e == "amp") r += '&';
+    else if (e == "lt") r += '<';
+    else if (e == "gt") r += '>';
+    else if (e == "quot") r += '"';
+    else if (e[0] == '#') r += static_cast<char>(std::stoi(e.substr(1)));
+    i = j;
+  }
+  return r;
+}
+
+std::vector<Rotulo> Rotulos(const std::string& s) {
+  std::vector<Rotulo> v;
+  for (std::size_t i = s.find("<text "); i != std::string::npos; i = s.find("<text ", i + 1)) {
+    const std::size_t iFin = s.find('>', i);
+    const std::string sEtiqueta = s.substr(i, iFin - i + 1);
+    Rotulo r;
+    r.sTexto = DesEscapar(s.substr(iFin + 1, s.find("</text>", iFin) - iFin - 1));
+    r.dTam = std::stod(Atributo(sEtiqueta, "<text ", "font-size"));
+    r.bGirado = sEtiqueta.find("rotate(") != std::string::npos;
+    r.sClase = Atributo(sEtiqueta, "<text ", "class");
+    const double w = grafico::AnchoTexto(r.sTexto, r.dTam, sEtiqueta.find("monospace") != std::string::npos,
+                                         sEtiqueta.find("bold") != std::string::npos);
+    const double x = std::stod(Atributo(sEtiqueta, "<text ", "x")), y = std::stod(Atributo(sEtiqueta, "<text ", "y"));
+    const std::string sAncla = Atributo(sEtiqueta, "<text ", "text-anchor");
+    const double x0 = sAncla == "start" ? x : sAncla == "middle" ? x - w / 2 : x - w;
+    r.oCaja = {x0, y - 0.8 * r.dTam, x0 + w, y + 0.25 * r.dTam};
+    if (r.bGirado) r.oCaja = {x - 0.8 * r.dTam, y - w / 2, x + 0.25 * r.dTam, y + w / 2};
+    v.push_back(r);
+  }
+  return v;
+}
+
+bool Cruzan(const Rect& a, const Rect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// A results text of one run: the example header with these phase lengths and
+// series, and improvements of one program each.
+struct MejoraHecha {
+  std::uint32_t iFase, iIntento;
+  const char* sAprox;
+  std::vector<std::string> aGenes;
+};
+std::string CorridaHecha(const std::uint32_t (&aL)[6], const std::string& sEntrada, const std::string& sSalidas,
+                         const std::vector<MejoraHecha>& aMejoras, bool bTermino = true) {
+  std::string s = Datos("encabezado_ejemplo.txt");
+  s = Cambiar(s, "Serie Entrada: 1,2,3,4,5,", "Serie Entrada: " + sEntrada);
+  s = Cambiar(s, "Serie Salida: 3,5,7,9,11,", "Serie Salida: " + sSalidas);
+  for (int f = 1; f <= 5; ++f) s = Cambiar(s, std::string(kLineasLongitud[f]) + "500", kLineasLongitud[f] + std::to_string(aL[f]));
+  std::uint32_t iFase = 0;
+  for (const auto& m : aMejoras) {
+    for (; iFase < m.iFase; ++iFase) s += "Fecha: Sun Mar 05 14:05:10 2000\n" + std::string(kBanderas[iFase + 1]) + "\n";
+    s += "Intento: [" + std::to_string(m.iIntento) + "]  Aproximaci\xF3n: [" + m.sAprox +
+         "]\nfloat fSerVivo(float X)\n{\nfloat W=0, Y=0, Z=0;\n";
+    for (const auto& g : m.aGenes) s += g + "\n";
+    s += "return Y;\n}\n\n";
+  }
+  if (bTermino) s += "Fecha: Sun Mar 05 14:05:11 2000\n" + std::string(kTermino) + "\n";
+  return s;
+}
+
+// Pictures made to strain the layout: phases from one attempt to billions,
+// crowded at either end; wide tick labels; many samples; a long listing.
+std::vector<std::pair<std::string, std::string>> CorridasDificiles() {
+  const std::vector<std::string> kUno = {"1: Y = X*2+1;"};
+  std::vector<std::string> aLargo;
+  for (int g = 1; g <= 66; ++g)
+    aLargo.push_back(std::to_string(g) + ": if( W < " + std::string(60, '9') + "*X+" + std::string(64, '8') +
+                     " ) goto " + std::to_string((g * 7) % 66 + 1) + ";");
+  std::string sCincuenta, sObjetivos;
+  for (int i = 0; i < 50; ++i) {
+    sCincuenta += std::to_string(i * 1000 - 25000) + ",";
+    sObjetivos += std::to_string(2 * (i * 1000 - 25000) + 1) + ",";
+  }
+  return {
+      {"phases of one attempt", CorridaHecha({0, 1, 1, 1, 1, 1}, "1,2,3,4,5,", "3,5,7,9,11,",
+                                             {{1, 1, "6.000000", kUno}, {2, 1, "5.000000", kUno},
+                                              {3, 1, "4.000000", kUno}, {4, 1, "3.000000", kUno},
+                                              {5, 1, "0.000000", kUno}})},
+      {"phases 2 to 4 crowded in the middle",
+       CorridaHecha({0, 1000000, 1, 1, 1, 1000000}, "1,2,3,4,5,", "3,5,7,9,11,",
+                    {{1, 10, "6.000000", kUno}, {5, 999999, "0.000000", kUno}})},
+      {"phases 2 to 5 crowded at the right end",
+       CorridaHecha({0, 100000000, 1, 1, 1, 1}, "1,2,3,4,5,", "3,5,7,9,11,",
+                    {{1, 10, "6.000000", kUno}, {5, 1, "0.000000", kUno}})},
+      {"phases that never end, still going",
+       CorridaHecha({0, 4294967295u, 4294967295u, 4294967295u, 4294967295u, 4294967295u}, "1,2,3,4,5,",
+                    "3,5,7,9,11,", {{1, 4000000000u, "0.000000", kUno}}, false)},
+      {"wide values and fifty samples",
+       CorridaHecha({0, 5, 5, 5, 5, 5}, sCincuenta, sObjetivos, {{1, 3, "0.000000", kUno}})},
+      {"targets far from the program", CorridaHecha({0, 5, 5, 5, 5, 5}, "-0.001,0,0.001,", "-1e6,1e6,-123456.789,",
+                                                    {{1, 3, "2123457.750000", kUno}})},
+      {"a listing of 66 long genes", CorridaHecha({0, 5, 5, 5, 5, 5}, "1,2,3,4,5,", "3,5,7,9,11,",
+                                                  {{1, 3, "49999960.000000", aLargo}})},
+  };
+}
+
+// What breaks the layout rules: every text inside the picture, clear of every
+// other, of the plot areas and of the legends; no phase line crosses a name.
+std::vector<std::string> Incumplidas(const std::string& sSvg) {
+  std::vector<std::string> v;
+  const Rect oLienzo = Lienzo(sSvg);
+  const auto aAreas = Areas(sSvg);
+  if (aAreas.size() != 2) v.push_back("not two plot areas");
+  const auto aLeyendas = Rectangulos(sSvg, "<g class=\"leyenda\">");
+  const auto aRotulos = Rotulos(sSvg);
+  const bool bVacia = sSvg.find("La Serie Entrada no tiene valores") != std::string::npos;
+  for (std::size_t i = 0; i < aRotulos.size(); ++i) {
+    const Rotulo& r = aRotulos[i];
+    const Rect& c = r.oCaja;
+    if (c.x0 < oLienzo.x0 || c.x1 > oLienzo.x1 || c.y0 < oLienzo.y0 || c.y1 > oLienzo.y1)
+      v.push_back("\"" + r.sTexto + "\" is cut at the edge");
+    for (std::size_t k = i + 1; k < aRotulos.size(); ++k)
+      if (Cruzan(c, aRotulos[k].oCaja)) v.push_back("\"" + r.sTexto + "\" covers \"" + aRotulos[k].sTexto + "\"");
+    if (!(bVacia && r.sTexto == "La Serie Entrada no tiene valores")) {
+      for (const Rect& a : aAreas)
+        if (Cruzan(c, a)) v.push_back("\"" + r.sTexto + "\" lies in a plot area");
+    }
+    // A legend's own texts lie in its box; no other text enters it.
+    for (const Rect& l : aLeyendas) {
+      const bool bDentro = c.x0 >= l.x0 && c.x1 <= l.x1 && c.y0 >= l.y0 && c.y1 <= l.y1;
+      if (!bDentro && Cruzan(c, l)) v.push_back("\"" + r.sTexto + "\" is half in a legend");
+    }
+  }
+  for (const Rect& l : aLeyendas) {
+    if (l.x0 < oLienzo.x0 || l.x1 > oLienzo.x1) v.push_back("a legend is cut at the edge");
+    for (const Rect& a : aAreas)
+      if (Cruzan(l, a)) v.push_back("a legend lies in a plot area");
+  }
+  // Phase lines: from the plot area's bottom up to their name's row.
+  const std::string sFase = "<line class=\"fase\"";
+  for (std::size_t i = sSvg.find(sFase); i != std::string::npos; i = sSvg.find(sFase, i + 1)) {
+    const double x = std::stod(Atributo(sSvg, sFase, "x1", i));
+    const double y0 = std::stod(Atributo(sSvg, sFase, "y1", i)), y1 = std::stod(Atributo(sSvg, sFase, "y2", i));
+    for (const Rotulo& r : aRotulos)
+      if (x > r.oCaja.x0 && x < r.oCaja.x1 && std::max(y0, y1) > r.oCaja.y0 && std::min(y0, y1) < r.oCaja.y1)
+        v.push_back("a phase line crosses \"" + r.sTexto + "\"");
+  }
+  return v;
+}
+
+std::string Juntas(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& l : v) s += l + "\n";
+  return s;
+}
+
+TEST_F(GraficoTest, TextsStayInsideThePictureAndClearOfDataAndOfEachOther) {
+  for (const auto& o : kOrigenes) {
+    SCOPED_TRACE(std::to_string(o.iLinea) + ": " + o.sQue);
+    EXPECT_EQ(Juntas(Incumplidas(Dibujar(Resultados(o)))), "");
+  }
+  for (const auto& [sQue, sTexto] : CorridasDificiles()) {
+    SCOPED_TRACE(sQue);
+    const std::string sSvg = Dibujar(sTexto);
+    EXPECT_EQ(Juntas(Incumplidas(sSvg)), "");
+    // Each phase that began has its name.
+    EXPECT_GE(Contar(sSvg, "class=\"nombre-fase\""), 1u);
+    EXPECT_EQ(Contar(sSvg, "class=\"nombre-fase\""), Contar(sSvg, "<line class=\"fase\""));
+  }
+  // A title too long for the picture keeps the end of the file name.
+  const std::string sLargo = std::string(200, 'a') + "/" + std::string(200, 'a');
+  std::filesystem::create_directories(sLargo);
+  const std::string sSvg = Dibujar(Datos("corrida_ejemplo.txt"), sLargo + "/resultados.txt");
+  EXPECT_EQ(Juntas(Incumplidas(sSvg)), "");
+  EXPECT_NE(sSvg.find("font-size=\"18\" font-weight=\"bold\">tazel12: ..."), std::string::npos);
+  EXPECT_NE(sSvg.find("aaa/resultados.txt</text>"), std::string::npos);
+}
+
+// The layout must be able to fail: a label placed on a plot area, or two on
+// one another, is found.
+TEST(TrazadoTest, TheRulesSeeACoveredPlotAndCoveredLabels) {
+  const std::string sBase =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 500 400\">\n"
+      "<rect class=\"area\" x=\"50.0\" y=\"50.0\" width=\"200.0\" height=\"100.0\"/>\n"
+      "<rect class=\"area\" x=\"50.0\" y=\"250.0\" width=\"200.0\" height=\"100.0\"/>\n";
+  struct Caso {
+    int iLinea;
+    std::string sTexto;
+    bool bBien;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "<text x=\"300.0\" y=\"60.0\" text-anchor=\"start\" font-size=\"12\">fuera</text>\n", true},
+      {__LINE__, "<text x=\"100.0\" y=\"100.0\" text-anchor=\"start\" font-size=\"12\">dentro</text>\n", false},
+      {__LINE__, "<text x=\"490.0\" y=\"60.0\" text-anchor=\"start\" font-size=\"12\">cortado</text>\n", false},
+      {__LINE__,
+       "<text x=\"300.0\" y=\"60.0\" text-anchor=\"start\" font-size=\"12\">uno</text>\n"
+       "<text x=\"310.0\" y=\"62.0\" text-anchor=\"start\" font-size=\"12\">dos</text>\n",
+       false},
+      {__LINE__,
+       "<text x=\"300.0\" y=\"200.0\" text-anchor=\"start\" font-size=\"12\" class=\"nombre-fase\">SUTIL</text>\n"
+       "<line class=\"fase\" x1=\"310.0\" y1=\"190.0\" x2=\"310.0\" y2=\"350.0\"/>\n",
+       false},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const auto v = Incumplidas(sBase + c.sTexto + "</svg>\n");
+    EXPECT_EQ(v.empty(), c.bBien) << Juntas(v);
+  }
+}
+
+TEST_F(GraficoTest, PictureScalesWithTheWindowAndStaysReadable) {
+  std::vector<std::pair<std::string, std::string>> aCorridas;
+  for (const auto& o : kOrigenes) aCorridas.push_back({o.sQue, Resultados(o)});
+  for (const auto& [sQue, sTexto] : aCorridas) {
+    SCOPED_TRACE(sQue);
+    const std::string sSvg = Dibujar(sTexto);
+    const std::string sRaiz = sSvg.substr(sSvg.find("<svg "), sSvg.find('>', sSvg.find("<svg ")) - sSvg.find("<svg "));
+    EXPECT_EQ(sRaiz.find(" width="), std::string::npos);
+    EXPECT_EQ(sRaiz.find(" height="), std::string::npos);
+    const Rect oLienzo = Lienzo(sSvg);
+    // In the window the picture is scaled to fit whole; its smallest text.
+    double dMenor = 1e9;
+    for (const Rotulo& r : Rotulos(sSvg)) dMenor = std::min(dMenor, r.dTam);
+    for (const auto& [dAncho, dAlto] : {std::pair{1200.0, 900.0}, std::pair{800.0, 600.0}}) {
+      const double dEscala = std::min(dAncho / (oLienzo.x1 - oLienzo.x0), dAlto / (oLienzo.y1 - oLienzo.y0));
+      EXPECT_GE(dMenor * dEscala, 9.0) << dAncho << "x" << dAlto;
     }
   }
 }
@@ -508,6 +774,12 @@ TEST_F(GraficoTest, PicturesAreWellFormedXml) {
   const std::string sSvg = Dibujar(Datos("corrida_ejemplo.txt"), sHondo);
   EXPECT_NE(sSvg.find("&lt;r&amp;s&gt;.txt</title>"), std::string::npos);
   aPinturas.push_back({"long file name", sHondo + ".svg"});
+  int iDificil = 0;
+  for (const auto& [sQue, sTexto] : CorridasDificiles()) {
+    const std::string sArchivo = "dificil-" + std::to_string(++iDificil) + ".txt";
+    Dibujar(sTexto, sArchivo);
+    aPinturas.push_back({sQue, sArchivo + ".svg"});
+  }
   for (const auto& [sQue, sArchivo] : aPinturas) {
     SCOPED_TRACE(sQue);
     const std::string sOrden = "xmllint --noout '" + sArchivo + "' 2>xmllint.txt";
@@ -536,10 +808,11 @@ TEST_F(GraficoTest, FailedSamplesAreMarkedAndLeaveTheAxisAlone) {
   const auto aObjetivo = Marcas(sFalla, "objetivo");
   ASSERT_EQ(aObjetivo.size(), 5u);
   EXPECT_EQ(aFallos[0].x, aObjetivo[2].x);  // X = 3
-  EXPECT_GE(aFallos[0].y, 100);
-  EXPECT_LE(aFallos[0].y, 440);
-  EXPECT_NE(sFalla.find("Fallo del programa (9999999)"), std::string::npos);
-  EXPECT_EQ(sExacto.find("Fallo del programa"), std::string::npos);
+  const auto aAreas = Areas(sFalla);
+  ASSERT_EQ(aAreas.size(), 2u);
+  EXPECT_TRUE(aAreas[0].Contiene(aFallos[0].x, aFallos[0].y));
+  EXPECT_NE(sFalla.find("Fallo en una muestra (9999999)"), std::string::npos);
+  EXPECT_EQ(sExacto.find("Fallo en una muestra"), std::string::npos);
   EXPECT_EQ(Contar(sExacto, "<g class=\"fallo\""), 0u);
 
   // The axis and every other mark are where the exact program has them.
@@ -553,15 +826,29 @@ TEST_F(GraficoTest, FailedSamplesAreMarkedAndLeaveTheAxisAlone) {
   ASSERT_EQ(aObjetivoExacto.size(), 5u);
   ASSERT_EQ(aProgramaExacto.size(), 5u);
   ASSERT_EQ(aPrograma.size(), 4u);
+  // The legend of the failing one is longer, and so are the fitness labels:
+  // positions count within the plot area.
+  const Rect oArea = aAreas[0], oAreaExacta = Areas(sExacto).at(0);
+  auto EnArea = [](const Rect& r, const Punto& p) {
+    return Punto{(p.x - r.x0) / (r.x1 - r.x0), (p.y - r.y0) / (r.y1 - r.y0)};
+  };
   for (std::size_t i = 0, j = 0; i < 5; ++i) {
-    EXPECT_EQ(aObjetivo[i].y, aObjetivoExacto[i].y) << i;
+    EXPECT_NEAR(EnArea(oArea, aObjetivo[i]).y, EnArea(oAreaExacta, aObjetivoExacto[i]).y, 1e-3) << i;
+    EXPECT_NEAR(EnArea(oArea, aObjetivo[i]).x, EnArea(oAreaExacta, aObjetivoExacto[i]).x, 1e-3) << i;
     if (i == 2) continue;
-    EXPECT_EQ(aPrograma[j].x, aProgramaExacto[i].x) << i;
-    EXPECT_EQ(aPrograma[j].y, aProgramaExacto[i].y) << i;
+    EXPECT_EQ(aPrograma[j].x, aObjetivo[i].x) << i;
+    EXPECT_NEAR(EnArea(oArea, aPrograma[j]).y, EnArea(oAreaExacta, aProgramaExacto[i]).y, 1e-3) << i;
     ++j;
   }
-  // The line of the program skips the failed sample.
-  EXPECT_EQ(Contar(Atributo(sFalla, "<polyline class=\"linea-programa\"", "points"), ","), 4u);
+  // The curve of the program breaks at the failed sample, and only there.
+  const auto aCurvaFalla = Ordenes(Atributo(sFalla, "<path class=\"curva-programa\"", "d"));
+  const auto aCurvaExacta = Ordenes(Atributo(sExacto, "<path class=\"curva-programa\"", "d"));
+  auto Tramos = [](const std::vector<Orden>& v) {
+    return std::count_if(v.begin(), v.end(), [](const Orden& o) { return o.cLetra == 'M'; });
+  };
+  EXPECT_EQ(Tramos(aCurvaExacta), 1);
+  EXPECT_EQ(Tramos(aCurvaFalla), 2);
+  EXPECT_EQ(aCurvaFalla.size(), aCurvaExacta.size() + 1 - 2);  // two segments fewer, one M more
 }
 
 TEST_F(GraficoTest, ResultsFileConvertedToUtf8ReadsAsTheLatin1One) {
@@ -584,7 +871,7 @@ TEST_F(GraficoTest, ResultsFileConvertedToUtf8ReadsAsTheLatin1One) {
       EXPECT_EQ(b.aMejoras[i].iPasada, a.aMejoras[i].iPasada);
       EXPECT_EQ(b.aMejoras[i].sAprox, a.aMejoras[i].sAprox);
     }
-    EXPECT_EQ(b.aListado, a.aListado);
+    for (std::size_t i = 0; i < a.aMejoras.size(); ++i) EXPECT_EQ(b.aMejoras[i].aListado, a.aMejoras[i].aListado);
     EXPECT_EQ(b.iUltimaFase, a.iUltimaFase);
     EXPECT_EQ(b.bTerminada, a.bTerminada);
     EXPECT_EQ(Dibujar(sUtf8), Dibujar(sLatin1));
@@ -715,20 +1002,20 @@ TEST(LeerGenTest, LinesThatAreNoGeneSayWhy) {
     const char* sMotivo;  // part of the reason
   };
   const Caso kCasos[] = {
-      {__LINE__, 1, "1 Y = X;", "does not start with its number"},
-      {__LINE__, 1, "2: Y = X;", "does not start with its number"},
-      {__LINE__, 1, "1: Y = X", "does not end with"},
-      {__LINE__, 1, "1: Y == X;", "is not \"V = E\""},
-      {__LINE__, 1, "1: Q = X;", "names no variable"},
-      {__LINE__, 1, "1: Y = X%2;", "holds the character '%'"},
-      {__LINE__, 1, "1: Y = X+W;", "mixes two variables"},
-      {__LINE__, 1, "1: Y = " + std::string(kTamExpresionGen, '1') + ";", "too long"},
-      {__LINE__, 1, "1: if( Y ? X ) goto 2;", "comparator"},
-      {__LINE__, 1, "1: if( Y < X ) goto ;", "no jump target"},
-      {__LINE__, 1, "1: if( Y < X ) goto 2a;", "no jump target"},
-      {__LINE__, 1, "1: if( Y < X ) goto 4294967296;", "beyond 4294967295"},
-      {__LINE__, 1, "1: if( Y < X ) 2;", "is not \"if( V K E ) goto T\""},
-      {__LINE__, 1, "1: if( Q < X ) goto 2;", "names no variable"},
+      {__LINE__, 1, "1 Y = X;", "no empieza con su n\xFAmero"},
+      {__LINE__, 1, "2: Y = X;", "no empieza con su n\xFAmero"},
+      {__LINE__, 1, "1: Y = X", "no termina con \xAB;\xBB"},
+      {__LINE__, 1, "1: Y == X;", "no es \xABV = E\xBB"},
+      {__LINE__, 1, "1: Q = X;", "no nombra una variable"},
+      {__LINE__, 1, "1: Y = X%2;", "tiene el car\xE1" "cter \xAB%\xBB"},
+      {__LINE__, 1, "1: Y = X+W;", "mezcla dos variables"},
+      {__LINE__, 1, "1: Y = " + std::string(kTamExpresionGen, '1') + ";", "demasiado larga"},
+      {__LINE__, 1, "1: if( Y ? X ) goto 2;", "no tiene comparaci\xF3n"},
+      {__LINE__, 1, "1: if( Y < X ) goto ;", "no tiene destino de salto"},
+      {__LINE__, 1, "1: if( Y < X ) goto 2a;", "no tiene destino de salto"},
+      {__LINE__, 1, "1: if( Y < X ) goto 4294967296;", "mayor que 4294967295"},
+      {__LINE__, 1, "1: if( Y < X ) 2;", "no es \xABif( V K E ) goto T\xBB"},
+      {__LINE__, 1, "1: if( Q < X ) goto 2;", "no nombra una variable"},
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
@@ -794,7 +1081,7 @@ TEST(LeerGenTest, ListingOfMoreGenesThanAProgramHoldsIsRefused) {
   EXPECT_EQ(aGenes.size(), kMaxGenes);
   aLineas.push_back(std::to_string(kMaxGenes + 1) + ": Y = X+1;");
   EXPECT_FALSE(grafico::LeerGenes(aLineas, aGenes, sMotivo));
-  EXPECT_NE(sMotivo.find("at most " + std::to_string(kMaxGenes)), std::string::npos) << sMotivo;
+  EXPECT_NE(sMotivo.find("como mucho " + std::to_string(kMaxGenes)), std::string::npos) << sMotivo;
 }
 
 // ------------------------------------------------ the command itself
@@ -829,36 +1116,40 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
   };
   const std::vector<std::string> kNormal = {"entrada.txt", "salida.svg"};
   const Caso kCasos[] = {
-      {__LINE__, sEjemplo, {"falta.txt", "salida.svg"}, 2, "cannot read the results file \"falta.txt\"", ""},
-      {__LINE__, sEjemplo, {"carpeta", "salida.svg"}, 2, "cannot read the results file \"carpeta\"", ""},
-      {__LINE__, Datos("corrida_ejemplo.ini"), kNormal, 3, "\"entrada.txt\" is not a tazel12 results file", ""},
-      {__LINE__, sAzar, kNormal, 3, "\"entrada.txt\" is not a tazel12 results file", ""},
-      {__LINE__, "", kNormal, 3, "\"entrada.txt\" is not a tazel12 results file", ""},
+      {__LINE__, sEjemplo, {"falta.txt", "salida.svg"}, 2, "no se puede leer el archivo de resultados \xAB" "falta.txt\xBB: no existe", ""},
+      {__LINE__, sEjemplo, {"carpeta", "salida.svg"}, 2, "no se puede leer el archivo de resultados \xAB" "carpeta\xBB: es una carpeta", ""},
+      {__LINE__, Datos("corrida_ejemplo.ini"), kNormal, 3, "\xAB" "entrada.txt\xBB no es un archivo de resultados de tazel12", ""},
+      {__LINE__, sAzar, kNormal, 3, "\xAB" "entrada.txt\xBB no es un archivo de resultados de tazel12", ""},
+      {__LINE__, "", kNormal, 3, "\xAB" "entrada.txt\xBB no es un archivo de resultados de tazel12", ""},
       {__LINE__, Cambiar(sEjemplo, "N\xFAmero de ciclos CPU: 100\n", ""), kNormal, 3,
-       "\"entrada.txt\" has a damaged header", ""},
+       "\xAB" "entrada.txt\xBB tiene un encabezado da\xF1" "ado", ""},
       {__LINE__, Cambiar(sEjemplo, "[0.284427]", "[0.28x427]"), kNormal, 3,
-       "\"entrada.txt\" has a damaged improvement line", ""},
+       "\xAB" "entrada.txt\xBB tiene una l\xEDnea de mejora da\xF1" "ada", ""},
       {__LINE__, Cambiar(sEjemplo, "5: W = 5*Z*(Z*Z);", "5: W = 5*Z*(Z*Z)"), kNormal, 3,
-       "\"entrada.txt\" has a damaged listing", ""},
+       "\xAB" "entrada.txt\xBB tiene un listado da\xF1" "ado", ""},
       {__LINE__, Cambiar(sEjemplo, "4: Y = Y-3/Y/Y;", "4: Q = Y-3/Y/Y;"), kNormal, 3,
-       "\"entrada.txt\" has a damaged listing", ""},
+       "\xAB" "entrada.txt\xBB tiene un listado da\xF1" "ado", ""},
       {__LINE__, sEjemplo.substr(0, sEjemplo.rfind("4: Y = Y-3/Y/Y;")), kNormal, 3,
-       "\"entrada.txt\" has a damaged listing", ""},
-      {__LINE__, Datos("encabezado_ejemplo.txt"), kNormal, 4, "\"entrada.txt\" holds no improvement", ""},
-      {__LINE__, sSinMejoras, kNormal, 4, "\"entrada.txt\" holds no improvement", ""},
-      {__LINE__, sEjemplo, {}, 1, "usage: tazel12-grafico", ""},
-      {__LINE__, sEjemplo, {"entrada.txt"}, 1, "usage: tazel12-grafico", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "salida.svg", "otra.svg"}, 1, "usage: tazel12-grafico", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", ""}, 1, "usage: tazel12-grafico", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "entrada.txt"}, 1, "\"entrada.txt\" is the results file itself", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "./carpeta/../entrada.txt"}, 1, "is the results file itself", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "no/existe/salida.svg"}, 5, "cannot write \"no/existe/salida.svg\"", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "carpeta"}, 5, "\"carpeta\" is not a plain file", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "/dev/null"}, 5, "\"/dev/null\" is not a plain file", ""},
-      {__LINE__, sEjemplo, {"-h"}, 0, "", "usage: tazel12-grafico RESULTS_FILE OUTPUT.svg"},
+       "\xAB" "entrada.txt\xBB tiene un listado da\xF1" "ado", ""},
+      {__LINE__, Datos("encabezado_ejemplo.txt"), kNormal, 4, "\xAB" "entrada.txt\xBB no tiene ninguna mejora", ""},
+      {__LINE__, sSinMejoras, kNormal, 4, "\xAB" "entrada.txt\xBB no tiene ninguna mejora", ""},
+      {__LINE__, sEjemplo, {}, 1, "tazel12-grafico: hacen falta dos nombres de archivo", ""},
+      {__LINE__, sEjemplo, {"entrada.txt"}, 1, "tazel12-grafico: hacen falta dos nombres de archivo", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "salida.svg", "otra.svg"}, 1, "tazel12-grafico: hacen falta dos nombres de archivo", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", ""}, 1, "tazel12-grafico: hacen falta dos nombres de archivo", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "entrada.txt"}, 1, "\xAB" "entrada.txt\xBB es el propio archivo de resultados", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "./carpeta/../entrada.txt"}, 1, "es el propio archivo de resultados", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "no/existe/salida.svg"}, 5, "no se puede escribir \xABno/existe/salida.svg\xBB: no existe", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "carpeta"}, 5, "\xAB" "carpeta\xBB no es un archivo normal", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "/dev/null"}, 5, "\xAB/dev/null\xBB no es un archivo normal", ""},
+      {__LINE__, sEjemplo, {"-h"}, 0, "", "uso: tazel12-grafico ARCHIVO_DE_RESULTADOS SALIDA.svg"},
+      {__LINE__, sEjemplo, {"--ayuda"}, 0, "", "uso: tazel12-grafico ARCHIVO_DE_RESULTADOS SALIDA.svg"},
+      {__LINE__, sEjemplo, {"-x", "entrada.txt", "salida.svg"}, 1, "opci\xF3n desconocida \xAB-x\xBB", ""},
+      // After "--" a name may start with "-".
+      {__LINE__, sEjemplo, {"--", "entrada.txt", "-salida.svg"}, 0, "", ""},
       // A listing edited by hand still draws, with a warning.
       {__LINE__, Cambiar(sEjemplo, "4: Y = Y-3/Y/Y;", "4: Y = Y-4/Y/Y;"), kNormal, 0,
-       "warning: the last program of \"entrada.txt\" gives the fitness", ""},
+       "aviso: el \xFAltimo programa de \xAB" "entrada.txt\xBB da la aproximaci\xF3n 0.235086; el archivo dice 0.284427", ""},
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
@@ -866,6 +1157,7 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
     std::string sOrden = std::string("'") + TAZEL12_GRAFICO + "'";
     for (const auto& a : c.aArgumentos) sOrden += " '" + a + "'";
     sOrden += " >salida.txt 2>error.txt";
+    sOrden = "LC_ALL=C " + sOrden;  // messages in Latin-1, as the sources write them
     const int iSistema = std::system(sOrden.c_str());
     ASSERT_TRUE(WIFEXITED(iSistema));
     EXPECT_EQ(WEXITSTATUS(iSistema), c.iEstado);
@@ -876,7 +1168,7 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
     } else {
       EXPECT_NE(sError.find(c.sError), std::string::npos) << sError;
     }
-    if (!sError.empty() && sError.find("usage:") == std::string::npos) {
+    if (!sError.empty()) {
       EXPECT_EQ(sError.rfind("tazel12-grafico: ", 0), 0u) << sError;
       EXPECT_EQ(std::count(sError.begin(), sError.end(), '\n'), 1) << sError;
     }
@@ -896,6 +1188,10 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
     EXPECT_FALSE(std::filesystem::exists("otra.svg"));
     EXPECT_TRUE(std::filesystem::is_empty("carpeta"));
     std::filesystem::remove("salida.svg");
+    if (c.aArgumentos.size() == 3 && c.aArgumentos[0] == "--") {
+      EXPECT_TRUE(std::filesystem::exists(c.aArgumentos[2]));
+      std::filesystem::remove(c.aArgumentos[2]);
+    }
   }
 }
 
@@ -904,12 +1200,12 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
 TEST_F(GraficoTest, AFailedWriteKeepsTheOlderPicture) {
   EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
   EscribirArchivo("vieja.svg", "<svg/>");
-  const std::string sOrden = std::string("ulimit -f 1; trap '' XFSZ; '") + TAZEL12_GRAFICO +
+  const std::string sOrden = std::string("ulimit -f 1; trap '' XFSZ; LC_ALL=C '") + TAZEL12_GRAFICO +
                              "' entrada.txt vieja.svg 2>error.txt";
   const int iSistema = std::system(sOrden.c_str());
   ASSERT_TRUE(WIFEXITED(iSistema));
   EXPECT_EQ(WEXITSTATUS(iSistema), grafico::kSinEscritura);
-  EXPECT_NE(LeerArchivo("error.txt").find("cannot write \"vieja.svg\""), std::string::npos);
+  EXPECT_NE(LeerArchivo("error.txt").find("no se puede escribir \xABvieja.svg\xBB"), std::string::npos);
   EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
   for (const auto& e : std::filesystem::directory_iterator("."))
     EXPECT_EQ(e.path().filename().string().rfind("vieja.svg.", 0), std::string::npos) << e.path();

@@ -47,7 +47,8 @@ struct Salida {
 };
 
 // The program in oCarpeta with LC_ALL set to sLocale.
-Salida Correr(const fs::path& oCarpeta, const char* sLocale, const std::vector<std::string>& aArgs) {
+Salida Correr(const fs::path& oCarpeta, const char* sLocale,
+              const std::vector<std::string>& aArgs) {
   const std::string sCarpeta = oCarpeta.string();
   std::vector<char*> aArgv{const_cast<char*>(TAZEL12_BINARIO)};
   for (const auto& s : aArgs) aArgv.push_back(const_cast<char*>(s.c_str()));
@@ -57,7 +58,8 @@ Salida Correr(const fs::path& oCarpeta, const char* sLocale, const std::vector<s
   if (iHijo == 0) {
     const int iS = ::open(sSalida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int iE = ::open(sError.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (iS < 0 || iE < 0 || ::dup2(iS, 1) < 0 || ::dup2(iE, 2) < 0 || ::chdir(sCarpeta.c_str()) != 0)
+    if (iS < 0 || iE < 0 || ::dup2(iS, 1) < 0 || ::dup2(iE, 2) < 0 ||
+        ::chdir(sCarpeta.c_str()) != 0)
       ::_exit(120);
     ::setenv("LC_ALL", sLocale, 1);
     ::execv(aArgv[0], aArgv.data());
@@ -89,13 +91,13 @@ const char kBase[] =
 // "{}" in a message stands for a name of the system, given as bytes.
 struct Caso {
   int iLinea;
-  std::string sAjustes;        // lines 26 on follow kBase; empty: no settings file at all
+  std::string sAjustes;  // lines 26 on follow kBase; empty: no settings file at all
   std::vector<std::string> aArgs;
   int iEstado;
-  std::string sSalida;         // standard output, Latin-1
-  std::string sError;          // standard error, Latin-1
-  std::string sNombre;         // what "{}" stands for
-  const char* sCarpeta;        // a folder to make first, or nullptr
+  std::string sSalida;   // standard output, Latin-1
+  std::string sError;    // standard error, Latin-1
+  std::string sNombre;   // what "{}" stands for
+  const char* sCarpeta;  // a folder to make first, or nullptr
 };
 
 std::string Poner(const std::string& sMensaje, const std::string& sNombre, bool bUtf8) {
@@ -108,33 +110,83 @@ std::string Poner(const std::string& sMensaje, const std::string& sNombre, bool 
 TEST_F(IdiomaTest, EachMessageInUtf8AndInLatin1) {
   const std::string kLinea = "tazel12: Tazel12.ini, l\xEDnea ";
   const Caso kCasos[] = {
-      {__LINE__, "", {}, kSalidaAjustes,
-       "Error al tratar de abrir archivo de inicializaci\xF3n Tazel12.ini\n", "", "", nullptr},
-      {__LINE__, "sArchResult=r.txt;\niNumCiclo=9;\n", {}, kSalidaTermino, "",
-       kLinea + "27: aviso: clave desconocida \xABiNumCiclo\xBB; \xBFquiso decir iNumCiclos?\n", "",
+      {__LINE__,
+       "",
+       {},
+       kSalidaAjustes,
+       "Error al tratar de abrir archivo de inicializaci\xF3n Tazel12.ini\n",
+       "",
+       "",
        nullptr},
-      {__LINE__, "sArchResult=r.txt;\niNumCiclo=9;\n", {"--estricto"}, kSalidaAjustes, "",
+      {__LINE__,
+       "sArchResult=r.txt;\niNumCiclo=9;\n",
+       {},
+       kSalidaTermino,
+       "",
+       kLinea + "27: aviso: clave desconocida \xABiNumCiclo\xBB; \xBFquiso decir iNumCiclos?\n",
+       "",
+       nullptr},
+      {__LINE__,
+       "sArchResult=r.txt;\niNumCiclo=9;\n",
+       {"--estricto"},
+       kSalidaAjustes,
+       "",
        kLinea + "27: aviso: clave desconocida \xABiNumCiclo\xBB; \xBFquiso decir iNumCiclos?\n"
                 "tazel12: --estricto: 1 aviso sobre Tazel12.ini; no se busca nada\n",
-       "", nullptr},
-      {__LINE__, "sArchResult=r.txt;\niPosibN=41;\n", {}, kSalidaAjustes, "",
-       "tazel12: Tazel12.ini: iPosibX + iPosibP + iPosibN deben sumar 100 (suman 101)\n", "",
+       "",
        nullptr},
-      {__LINE__, "sArchResult=r.txt;\niPosW=5;" + std::string(300, 'r') + "\n", {}, kSalidaAjustes,
-       "", kLinea + "27: la l\xEDnea tiene m\xE1s de 296 caracteres antes de su fin\n", "", nullptr},
-      {__LINE__, "sArchResult=r.txt;\nsEntrada=1,2,3,4,5,6,;\n", {}, kSalidaAjustes, "",
-       kLinea + "18: sSalidas tiene 5 valores, menos que los 6 de sEntrada\n", "", nullptr},
+      {__LINE__,
+       "sArchResult=r.txt;\niPosibN=41;\n",
+       {},
+       kSalidaAjustes,
+       "",
+       "tazel12: Tazel12.ini: iPosibX + iPosibP + iPosibN deben sumar 100 (suman 101)\n",
+       "",
+       nullptr},
+      {__LINE__,
+       "sArchResult=r.txt;\niPosW=5;" + std::string(300, 'r') + "\n",
+       {},
+       kSalidaAjustes,
+       "",
+       kLinea + "27: la l\xEDnea tiene m\xE1s de 296 caracteres antes de su fin\n",
+       "",
+       nullptr},
+      {__LINE__,
+       "sArchResult=r.txt;\nsEntrada=1,2,3,4,5,6,;\n",
+       {},
+       kSalidaAjustes,
+       "",
+       kLinea + "18: sSalidas tiene 5 valores, menos que los 6 de sEntrada\n",
+       "",
+       nullptr},
       // Names of the file in UTF-8 and in Latin-1 are never converted.
-      {__LINE__, "sArchResult=r\xC3\xA9s/x.txt;\n", {}, kSalidaResultados, "",
+      {__LINE__,
+       "sArchResult=r\xC3\xA9s/x.txt;\n",
+       {},
+       kSalidaResultados,
+       "",
        "tazel12: no se pudo abrir el archivo de resultados \xAB{}\xBB: no existe ese archivo o "
        "carpeta\n",
-       "r\xC3\xA9s/x.txt", nullptr},
-      {__LINE__, "sArchResult=d\xE9;\n", {}, kSalidaAjustes, "",
-       kLinea + "26: sArchResult={} es una carpeta: nombre un archivo\n", "d\xE9", "d\xE9"},
-      {__LINE__, "sArchResult=Tazel12.ini;\n", {}, kSalidaAjustes, "",
+       "r\xC3\xA9s/x.txt",
+       nullptr},
+      {__LINE__,
+       "sArchResult=d\xE9;\n",
+       {},
+       kSalidaAjustes,
+       "",
+       kLinea + "26: sArchResult={} es una carpeta: nombre un archivo\n",
+       "d\xE9",
+       "d\xE9"},
+      {__LINE__,
+       "sArchResult=Tazel12.ini;\n",
+       {},
+       kSalidaAjustes,
+       "",
        kLinea + "26: sArchResult=Tazel12.ini es el propio Tazel12.ini: los resultados lo "
-                "estropear\xED" "an; nombre otro archivo\n",
-       "", nullptr},
+                "estropear\xED"
+                "an; nombre otro archivo\n",
+       "",
+       nullptr},
   };
   int iCarpeta = 0;
   for (const Caso& c : kCasos) {
@@ -144,7 +196,8 @@ TEST_F(IdiomaTest, EachMessageInUtf8AndInLatin1) {
       const bool bUtf8 = std::string(sLocale) == "C.UTF-8";
       const fs::path oCarpeta = oRaiz / ("c" + std::to_string(iCarpeta++));
       fs::create_directory(oCarpeta);
-      if (!c.sAjustes.empty()) std::ofstream(oCarpeta / kArchivoAjustes, std::ios::binary) << kBase << c.sAjustes;
+      if (!c.sAjustes.empty())
+        std::ofstream(oCarpeta / kArchivoAjustes, std::ios::binary) << kBase << c.sAjustes;
       if (c.sCarpeta) fs::create_directory(oCarpeta / c.sCarpeta);
       const Salida o = Correr(oCarpeta, sLocale, c.aArgs);
       EXPECT_EQ(o.iEstado, c.iEstado);

@@ -85,6 +85,8 @@ struct Linea {
   std::uint32_t iIntento;
   std::string sDe;      // " de N" or " (sin fin)"
   std::string sMejor;
+  std::string sTotal;   // "45 %", or empty when the line has no share
+  std::string sTiempo;  // "1:02"
   double dPorSegundo;
 };
 
@@ -124,14 +126,27 @@ bool Leer(const std::string& sTexto, Linea& l) {
   l.sNombre = sNombre;
   while (!l.sNombre.empty() && l.sNombre.back() == ' ') l.sNombre.pop_back();
   l.iIntento = iIntento;
+  // " de N | mejor M [| total P %] | tiempo T | R intentos/s"
   const std::string r = sResto;
   const std::size_t a = r.find(" | mejor ");
   const std::size_t b = r.find(" | ", a + 1);
   if (a == std::string::npos || b == std::string::npos) return false;
   l.sDe = r.substr(0, a);
   l.sMejor = r.substr(a + 9, b - a - 9);
+  std::size_t c = b;
+  l.sTotal.clear();
+  if (r.compare(c, 9, " | total ") == 0) {
+    const std::size_t d = r.find(" | ", c + 1);
+    if (d == std::string::npos) return false;
+    l.sTotal = r.substr(c + 9, d - c - 9);
+    c = d;
+  }
+  if (r.compare(c, 10, " | tiempo ") != 0) return false;
+  const std::size_t d = r.find(" | ", c + 1);
+  if (d == std::string::npos) return false;
+  l.sTiempo = r.substr(c + 10, d - c - 10);
   if (r.size() < 12 || r.substr(r.size() - 11) != " intentos/s") return false;
-  l.dPorSegundo = std::atof(r.c_str() + b + 3);
+  l.dPorSegundo = std::atof(r.c_str() + d + 3);
   return true;
 }
 
@@ -180,37 +195,86 @@ class ProgresoTest : public corrida::CorridaTest {
   }
 };
 
-TEST_F(ProgresoTest, TextNamesPhaseAttemptBestAndRate) {
+TEST_F(ProgresoTest, TextNamesPhaseAttemptBestShareTimeAndRate) {
   struct Caso {
     int iLinea;
-    std::uint32_t iFase, iIntento, iLongitud;
-    float fMejor;
-    double dPorSegundo;
+    Progreso::Estado oEstado;
     const char* sEsperado;
   };
   const Caso kCasos[] = {
-      {__LINE__, 1, 12, 500, 999999.0f, 1000.4,
-       "fase 1/5 SIMPLE EXPRESION | intento 12 de 500 | mejor - | 1000 intentos/s"},
-      {__LINE__, 2, 0, 7, 6.0f, 0.0, "fase 2/5 MUTA SIMPLE | intento 0 de 7 | mejor 6.000000 | 0 intentos/s"},
-      // -1 in the settings: that phase never ends.
-      {__LINE__, 3, 4000000000u, 0xFFFFFFFFu, 0.1f, 2.5e6,
-       "fase 3/5 ALEATORIO | intento 4000000000 (sin fin) | mejor 0.100000 | 2500000 intentos/s"},
-      {__LINE__, 4, 3, 4294967294u, 999998.0f, 1.5,
-       "fase 4/5 MUTANDO GENES | intento 3 de 4294967294 | mejor 999998.000000 | 2 intentos/s"},
-      {__LINE__, 5, 9, 9, 0.0f, 12.0, "fase 5/5 SUTIL | intento 9 de 9 | mejor 0.000000 | 12 intentos/s"},
+      {__LINE__, {1, 12, 500, 999999.0f, 1000.4, 5.9, 0.004},
+       "fase 1/5 SIMPLE EXPRESION | intento 12 de 500 | mejor - | total 0 % | tiempo 0:05 | "
+       "1000 intentos/s"},
+      {__LINE__, {2, 0, 7, 6.0f, 0.0, 65.0, 0.5},
+       "fase 2/5 MUTA SIMPLE | intento 0 de 7 | mejor 6.000000 | total 50 % | tiempo 1:05 | "
+       "0 intentos/s"},
+      // -1 in the settings: that phase never ends, and no share is shown.
+      {__LINE__, {3, 4000000000u, 0xFFFFFFFFu, 0.1f, 2.5e6, 3725.0, -1.0},
+       "fase 3/5 ALEATORIO | intento 4000000000 (sin fin) | mejor 0.100000 | tiempo 1:02:05 | "
+       "2500000 intentos/s"},
+      {__LINE__, {4, 3, 4294967294u, 999998.0f, 1.5, 359999.0, 0.999},
+       "fase 4/5 MUTANDO GENES | intento 3 de 4294967294 | mejor 999998.000000 | total 99 % | "
+       "tiempo 99:59:59 | 2 intentos/s"},
+      {__LINE__, {5, 9, 9, 0.0f, 12.0, 0.0, 1.0},
+       "fase 5/5 SUTIL | intento 9 de 9 | mejor 0.000000 | total 100 % | tiempo 0:00 | "
+       "12 intentos/s"},
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
     char s[Progreso::kTamLinea];
-    const std::size_t n =
-        Progreso::Componer(s, sizeof s, c.iFase, c.iIntento, c.iLongitud, c.fMejor, c.dPorSegundo);
+    const std::size_t n = Progreso::Componer(s, sizeof s, c.oEstado);
     EXPECT_EQ(std::string(s), c.sEsperado);
     EXPECT_EQ(n, std::strlen(c.sEsperado));
   }
   // A buffer too small keeps its NUL and says how much it holds.
   char sCorto[12];
-  EXPECT_EQ(Progreso::Componer(sCorto, sizeof sCorto, 5, 9, 9, 0.0f, 1.0), 11u);
+  EXPECT_EQ(Progreso::Componer(sCorto, sizeof sCorto, kCasos[4].oEstado), 11u);
   EXPECT_EQ(std::string(sCorto), "fase 5/5 SU");
+}
+
+// A narrow terminal loses the least useful fields first, and never the best
+// fitness; the line always stays one column short of the width.
+TEST_F(ProgresoTest, NarrowTerminalsDropTheLeastUsefulFieldsFirst) {
+  const Progreso::Estado oEstado{3, 12, 500, 0.5f, 1000.0, 62.0, 0.45};
+  struct Caso {
+    int iLinea;
+    std::uint32_t iAncho;
+    const char* sEsperado;
+  };
+  const char kEntera[] =
+      "fase 3/5 ALEATORIO | intento 12 de 500 | mejor 0.500000 | total 45 % | tiempo 1:02 | "
+      "1000 intentos/s";
+  const Caso kCasos[] = {
+      {__LINE__, 0, kEntera},
+      {__LINE__, 1, kEntera},
+      {__LINE__, 101, kEntera},
+      {__LINE__, 100, "fase 3/5 ALEATORIO | intento 12 de 500 | mejor 0.500000 | total 45 % | tiempo 1:02"},
+      {__LINE__, 83, "fase 3/5 ALEATORIO | intento 12 de 500 | mejor 0.500000 | total 45 % | tiempo 1:02"},
+      {__LINE__, 82, "fase 3/5 ALEATORIO | intento 12 de 500 | mejor 0.500000 | total 45 %"},
+      {__LINE__, 80, "fase 3/5 ALEATORIO | intento 12 de 500 | mejor 0.500000 | total 45 %"},
+      {__LINE__, 69, "fase 3/5 ALEATORIO | intento 12 de 500 | mejor 0.500000 | total 45 %"},
+      {__LINE__, 68, "fase 3/5 | intento 12 de 500 | mejor 0.500000 | total 45 %"},
+      {__LINE__, 60, "fase 3/5 | intento 12 de 500 | mejor 0.500000 | total 45 %"},
+      {__LINE__, 59, "fase 3/5 | intento 12 de 500 | mejor 0.500000 | total 45 %"},
+      {__LINE__, 58, "fase 3/5 | intento 12 | mejor 0.500000 | total 45 %"},
+      {__LINE__, 52, "fase 3/5 | intento 12 | mejor 0.500000 | total 45 %"},
+      {__LINE__, 51, "fase 3/5 | intento 12 | mejor 0.500000"},
+      {__LINE__, 40, "fase 3/5 | intento 12 | mejor 0.500000"},
+      {__LINE__, 39, "fase 3/5 | intento 12 | mejor 0.500000"},
+      {__LINE__, 38, "fase 3/5 | mejor 0.500000"},
+      {__LINE__, 26, "fase 3/5 | mejor 0.500000"},
+      {__LINE__, 25, "mejor 0.500000"},
+      {__LINE__, 15, "mejor 0.500000"},
+      // Narrower still, the status line itself cuts it.
+      {__LINE__, 10, "mejor 0.500000"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    char s[Progreso::kTamLinea];
+    const std::size_t n = Progreso::Componer(s, sizeof s, oEstado, c.iAncho);
+    EXPECT_EQ(std::string(s), c.sEsperado);
+    EXPECT_EQ(n, std::strlen(c.sEsperado));
+  }
 }
 
 TEST_F(ProgresoTest, LineIsRedrawnInPlaceAFewTimesASecondAndTakenAwayAtTheEnd) {
@@ -251,6 +315,12 @@ TEST_F(ProgresoTest, LineIsRedrawnInPlaceAFewTimesASecondAndTakenAwayAtTheEnd) {
     EXPECT_GE(iHueco, 250u) << "lines closer than a quarter of a second";
     EXPECT_LE(iHueco, 600u) << "the line stood still for too long";
     iAnterior = iPasada;
+    // The clock started with the run: a pass is a millisecond. The run has
+    // 700 + 700 + 1500 + 900 + 900 attempts and five more passes.
+    const std::uint64_t iSegundos = iPasada / 1000;
+    EXPECT_EQ(l.sTiempo, std::to_string(iSegundos / 60) + ":" + (iSegundos % 60 < 10 ? "0" : "") +
+                             std::to_string(iSegundos % 60));
+    EXPECT_EQ(l.sTotal, std::to_string(iPasada * 100 / 4705) + " %");
   }
   // The line follows the search to its last phase.
   const std::string sResultados = Contenido("resultados.txt");

@@ -26,7 +26,7 @@ struct TablaGenes {
   std::size_t iPaso;        // bytes from one gene's record to the next
 };
 
-struct Programa {
+struct Ejecutable {
   // What a run executes for each gene. A gene whose text changed since it
   // was last compiled is compiled at its first visit, so genes no run
   // reaches cost nothing.

@@ -1,0 +1,150 @@
+// cmake --install into a prefix of its own: the commands on bin/, the manual
+// page where man finds it and renders without warnings, the examples under
+// share/. And the README's test command is the one CI runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Leer(const fs::path& oRuta) {
+  std::ifstream f(oRuta, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// A shell command's status, standard output and standard error.
+struct Orden {
+  int iEstado;
+  std::string sSalida, sError;
+};
+
+Orden Ejecutar(const fs::path& oCarpeta, const std::string& sOrden) {
+  const fs::path oSalida = oCarpeta / "salida.txt", oError = oCarpeta / "error.txt";
+  const std::string s = sOrden + " >'" + oSalida.string() + "' 2>'" + oError.string() + "'";
+  const int iSistema = std::system(s.c_str());
+  return {WIFEXITED(iSistema) ? WEXITSTATUS(iSistema) : -1, Leer(oSalida), Leer(oError)};
+}
+
+class InstalacionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string sPlantilla = (fs::temp_directory_path() / "tazel12-instalacion-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(sPlantilla.data()), nullptr);
+    oRaiz = sPlantilla;
+    oPrefijo = oRaiz / "prefijo";
+  }
+  void TearDown() override { fs::remove_all(oRaiz); }
+  fs::path oRaiz, oPrefijo;
+};
+
+TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
+  const Orden oInstalar =
+      Ejecutar(oRaiz, std::string("'") + TAZEL12_CMAKE + "' --install '" + TAZEL12_CONSTRUCCION +
+                          "' --prefix '" + oPrefijo.string() + "'");
+  ASSERT_EQ(oInstalar.iEstado, 0) << oInstalar.sSalida << oInstalar.sError;
+
+  // Every command this build made, and nothing else, on bin/.
+  const fs::path oConstruccion = TAZEL12_CONSTRUCCION;
+  std::set<std::string> aEsperadas;
+  for (const fs::path& o : {oConstruccion / "tazel12", oConstruccion / "grafico/tazel12-grafico",
+                            oConstruccion / "programa/tazel12-programa"})
+    if (fs::exists(o)) aEsperadas.insert(o.filename().string());
+  ASSERT_TRUE(aEsperadas.count("tazel12") && aEsperadas.count("tazel12-grafico"));
+  std::set<std::string> aInstaladas;
+  for (const auto& e : fs::directory_iterator(oPrefijo / "bin")) {
+    aInstaladas.insert(e.path().filename().string());
+    EXPECT_EQ(::access(e.path().c_str(), X_OK), 0) << e.path();
+  }
+  EXPECT_EQ(aInstaladas, aEsperadas);
+  const Orden oVersion = Ejecutar(oRaiz, "'" + (oPrefijo / "bin/tazel12").string() + "' --version");
+  EXPECT_EQ(oVersion.iEstado, 0);
+  EXPECT_EQ(oVersion.sSalida, "tazel12 1.0\n");
+
+  // The examples, byte for byte.
+  const fs::path oEjemplos = fs::path(TAZEL12_FUENTES) / "examples";
+  int iEjemplos = 0;
+  for (const auto& e : fs::recursive_directory_iterator(oEjemplos)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path oInstalado =
+        oPrefijo / "share/tazel12/examples" / fs::relative(e.path(), oEjemplos);
+    SCOPED_TRACE(oInstalado.string());
+    ASSERT_TRUE(fs::exists(oInstalado));
+    EXPECT_TRUE(Leer(oInstalado) == Leer(e.path()));
+    ++iEjemplos;
+  }
+  EXPECT_GE(iEjemplos, 4);
+
+  // man finds the page from the command's prefix, as it does for a command on PATH.
+  const fs::path oPagina = oPrefijo / "share/man/man1/tazel12.1";
+  ASSERT_TRUE(fs::exists(oPagina));
+  const Orden oDonde = Ejecutar(oRaiz, "env -u MANPATH PATH='" + (oPrefijo / "bin").string() +
+                                           ":/usr/bin:/bin' man -w tazel12");
+  EXPECT_EQ(oDonde.iEstado, 0) << oDonde.sError;
+  EXPECT_EQ(oDonde.sSalida, oPagina.string() + "\n");
+
+  // Rendered without a warning, under a UTF-8 locale and under C.
+  for (const char* sLocale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(sLocale);
+    const Orden oPaginaUtf8 =
+        Ejecutar(oRaiz, std::string("LC_ALL=") + sLocale + " MANWIDTH=80 man --warnings -l '" +
+                            oPagina.string() + "'");
+    EXPECT_EQ(oPaginaUtf8.iEstado, 0);
+    EXPECT_EQ(oPaginaUtf8.sError, "");
+    EXPECT_GT(oPaginaUtf8.sSalida.size(), 4000u);
+  }
+
+  // What the page must cover: its sections, every option of the usage text,
+  // every key of the settings.
+  const Orden oTexto =
+      Ejecutar(oRaiz, "LC_ALL=C.UTF-8 MANWIDTH=200 man -l '" + oPagina.string() + "'");
+  const std::string& sPagina = oTexto.sSalida;
+  for (const char* sSeccion : {"NOMBRE", "SINOPSIS", "DESCRIPCIÓN", "OPCIONES", "AJUSTES", "AVISOS",
+                               "ESTADO DE SALIDA", "ARCHIVOS", "ENTORNO"})
+    EXPECT_NE(sPagina.find(std::string("\n") + sSeccion + "\n"), std::string::npos) << sSeccion;
+  const std::string sAyuda =
+      Ejecutar(oRaiz, "'" + (oPrefijo / "bin/tazel12").string() + "' --ayuda").sSalida;
+  const std::regex oOpcion("--[a-z]+");
+  int iOpciones = 0;
+  for (auto it = std::sregex_iterator(sAyuda.begin(), sAyuda.end(), oOpcion);
+       it != std::sregex_iterator(); ++it, ++iOpciones)
+    EXPECT_NE(sPagina.find(it->str()), std::string::npos) << it->str() << " is not in the manual";
+  EXPECT_GE(iOpciones, 4);
+  const std::string sAjustes = Leer(oEjemplos / "Tazel12.ini");
+  const std::regex oClave("\n([is][A-Za-z]+) *=");
+  int iClaves = 0;
+  for (auto it = std::sregex_iterator(sAjustes.begin(), sAjustes.end(), oClave);
+       it != std::sregex_iterator(); ++it, ++iClaves)
+    EXPECT_NE(sPagina.find((*it)[1].str()), std::string::npos) << (*it)[1].str();
+  EXPECT_EQ(iClaves, 26);
+}
+
+// CI runs the README's test command as it is written there.
+TEST(InstalacionReadme, CiRunsTheReadmesTestCommand) {
+  const std::string sReadme = Leer(fs::path(TAZEL12_FUENTES) / "README.md");
+  const std::string sCi = Leer(fs::path(TAZEL12_FUENTES) / ".ci/run");
+  // The one command of the README that runs ctest, on a line of its own.
+  const std::size_t i = sReadme.find("\n    bash .ci/dependencias pruebas ");
+  ASSERT_NE(i, std::string::npos);
+  const std::size_t iInicio = i + 5;
+  const std::string sOrden = sReadme.substr(iInicio, sReadme.find('\n', iInicio) - iInicio);
+  EXPECT_NE(sOrden.find("ctest --test-dir build"), std::string::npos) << sOrden;
+  // As it stands, or followed only by what stops the script when it fails.
+  EXPECT_TRUE(sCi.find("\n" + sOrden + "\n") != std::string::npos ||
+              sCi.find("\n" + sOrden + " || exit 1\n") != std::string::npos)
+      << sOrden;
+}
+
+}  // namespace
