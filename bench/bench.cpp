@@ -165,9 +165,13 @@ void BM_IntentoDeFase(benchmark::State& state) {
     state.SkipWithError(sError);
     return;
   }
+  const std::uint64_t iVisitasAntes = p->oSerVivo.iVisitasHechas;
   for (auto _ : state) benchmark::DoNotOptimize(p->Pasada());
   state.SetItemsProcessed(state.iterations());
   state.counters["genes"] = p->oMejor.iNumGenes;
+  // Gene visits of one attempt's runs.
+  state.counters["visitas"] = static_cast<double>(p->oSerVivo.iVisitasHechas - iVisitasAntes) /
+                              static_cast<double>(state.iterations());
   if (fInstrucciones >= 0) state.counters["instrucciones"] = fInstrucciones;
 }
 BENCHMARK(BM_IntentoDeFase)

@@ -33,6 +33,7 @@ struct Ejecutable {
   Codigo aCodigos[kRanuras];
   std::uint32_t iNumGenes;   // 0..66
   std::uint32_t iNumCiclos;  // gene visits allowed in one run
+  std::uint64_t iVisitasHechas = 0;  // gene visits of all runs so far, for the benchmark
 
   // Gene j's text as it stands now, for gene 1 up to iNumGenes before a run:
   // normalised in place when it is not the text last compiled, and then

@@ -29,6 +29,12 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
   float fPrimero = 0.0f;   // the first term of a row of two
   float f = 0.0f;          // the value of a row, in the end of the expression
 
+  // Every run ends here, with its result.
+#define TAZEL12_DEVOLVER(v)     \
+  do {                          \
+    iVisitasHechas += iVisitas; \
+    return (v);                 \
+  } while (0)
 #define TAZEL12_SALTAR() goto* kEtiquetas[static_cast<int>(q->eTipo)]
 #define TAZEL12_SEGUIR() \
   do {                   \
@@ -39,9 +45,9 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
 #define TAZEL12_VISITAR(g)                                                     \
   do {                                                                         \
     j = (g);                                                                   \
-    if (j == 0) return aVariables[2];                                          \
+    if (j == 0) TAZEL12_DEVOLVER(aVariables[2]);                                \
     pBanderas[j * iPaso] = 1; /* also the gene whose visit breaks the limit */ \
-    if (++iVisitas > iLimite) return kPenalizacion;                            \
+    if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);                  \
     x = aVariables[aCodigos[j].iRanuraX];                                      \
     q = aCodigos[j].aPasos;                                                    \
     TAZEL12_SALTAR();                                                          \
@@ -56,13 +62,13 @@ lCompilar : {
   Codigo& oCodigo = aCodigos[j];
   // A program run without Compilar first has no final step: its expressions
   // count as never compiled, and the run fails at once.
-  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) return kPenalizacion;
+  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) TAZEL12_DEVOLVER(kPenalizacion);
   oCodigo.Compilar(oGenes.sTextos + j * iPaso);
   q = oCodigo.aPasos;
   TAZEL12_SALTAR();
 }
 lFalla:
-  return kPenalizacion;
+  TAZEL12_DEVOLVER(kPenalizacion);
 
 lCargaX:
   fCadena = x;
@@ -75,7 +81,7 @@ lCargaR:
   TAZEL12_SEGUIR();
 
 lDivX:
-  if (DivisorNulo(x)) return kPenalizacion;
+  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
   fCadena = fCadena / x;
   TAZEL12_SEGUIR();
 lDivK:  // never zero: that gene fails as a whole
@@ -83,7 +89,7 @@ lDivK:  // never zero: that gene fails as a whole
   TAZEL12_SEGUIR();
 lDivR : {
   const float v = aGrupos[q->a];
-  if (DivisorNulo(v)) return kPenalizacion;
+  if (DivisorNulo(v)) TAZEL12_DEVOLVER(kPenalizacion);
   fCadena = fCadena / v;
   TAZEL12_SEGUIR();
 }
@@ -115,10 +121,10 @@ lMulR:
   TAZEL12_SEGUIR();
 
 lComprobarX:
-  if (DivisorNulo(x)) return kPenalizacion;
+  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_SEGUIR();
 lComprobarR:
-  if (DivisorNulo(aGrupos[q->a])) return kPenalizacion;
+  if (DivisorNulo(aGrupos[q->a])) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_SEGUIR();
 
 lTermino:
@@ -248,7 +254,7 @@ lDivXK:
   f = x / q->fValor;
   TAZEL12_SEGUIR();
 lDivKX:
-  if (DivisorNulo(x)) return kPenalizacion;
+  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
   f = q->fValor / x;
   TAZEL12_SEGUIR();
 lSumaXX:
@@ -261,40 +267,41 @@ lMulXX:
   f = x * x;
   TAZEL12_SEGUIR();
 lDivXX:
-  if (DivisorNulo(x)) return kPenalizacion;
+  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
   f = x / x;
   TAZEL12_SEGUIR();
 
 lAsignar:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   aVariables[q->a] = f;
   TAZEL12_VISITAR(q->b);
 lAsignarSigue:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   aVariables[q->a] = f;
   x = f;
   j = q->b;
   pBanderas[j * iPaso] = 1;
-  if (++iVisitas > iLimite) return kPenalizacion;
+  if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);
   q = aCodigos[j].aPasos;
   TAZEL12_SALTAR();
 lSiIgual:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(aVariables[q->a] == f ? q->c : q->b);
 lSiDistinto:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(aVariables[q->a] != f ? q->c : q->b);
 lSiMenor:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(aVariables[q->a] < f ? q->c : q->b);
 lSiMayor:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(aVariables[q->a] > f ? q->c : q->b);
 lSiNunca:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(q->b);
 
 #undef TAZEL12_FUERA_DE_RANGO
+#undef TAZEL12_DEVOLVER
 #undef TAZEL12_VISITAR
 #undef TAZEL12_SEGUIR
 #undef TAZEL12_SALTAR
