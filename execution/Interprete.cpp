@@ -4,14 +4,24 @@
 
 #include "execution/Ejecutable.h"
 
+// Computed goto where the compiler has it; with TAZEL12_SWITCH, and on other
+// compilers, the same steps are reached through a plain switch.
+#if defined(__GNUC__) && !defined(TAZEL12_SWITCH)
+#define TAZEL12_GOTO_CALCULADO 1
+#else
+#define TAZEL12_GOTO_CALCULADO 0
+#endif
+
 // Each step jumps straight to the next one's code through the table, so that
 // every kind of step has its own indirect jump for the processor to predict.
 float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
+#if TAZEL12_GOTO_CALCULADO
   static const void* const kEtiquetas[] = {
 #define TAZEL12_ETIQUETA(n) &&l##n,
       TAZEL12_PASOS(TAZEL12_ETIQUETA)
 #undef TAZEL12_ETIQUETA
   };
+#endif
   // In locals: a flag's store may alias any byte, the table included.
   std::uint8_t* const pBanderas = oGenes.pBanderas;
   const std::size_t iPaso = oGenes.iPaso;
@@ -35,7 +45,11 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
     iVisitasHechas += iVisitas; \
     return (v);                 \
   } while (0)
+#if TAZEL12_GOTO_CALCULADO
 #define TAZEL12_SALTAR() goto* kEtiquetas[static_cast<int>(q->eTipo)]
+#else
+#define TAZEL12_SALTAR() goto lDespachar
+#endif
 #define TAZEL12_SEGUIR() \
   do {                   \
     ++q;                 \
@@ -57,6 +71,18 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
 #define TAZEL12_FUERA_DE_RANGO() (!(std::fabs(f) < kPenalizacion))
 
   TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
+
+#if !TAZEL12_GOTO_CALCULADO
+lDespachar:
+  switch (q->eTipo) {
+#define TAZEL12_CASO(n) \
+  case Paso::n:         \
+    goto l##n;
+    TAZEL12_PASOS(TAZEL12_CASO)
+#undef TAZEL12_CASO
+  }
+  TAZEL12_DEVOLVER(kPenalizacion);  // no step has another kind
+#endif
 
 lCompilar : {
   Codigo& oCodigo = aCodigos[j];
