@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#ifdef TAZEL12_CALLGRIND
+#include <valgrind/callgrind.h>
+#endif
+
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 
@@ -65,28 +69,106 @@ std::string Longitudes(int iFase) {
   return s;
 }
 
-// One attempt of a phase: on the reference settings (ajustes 0) or on the
-// example settings as they are shipped (ajustes 1, phases 1 and 2).
-void BM_IntentoDeFase(benchmark::State& state) {
-  const int iFase = static_cast<int>(state.range(0));
-  const bool bEjemplo = state.range(1) == 1;
-  std::string sExtra = Longitudes(iFase);
-  if (bEjemplo) sExtra = iFase == 1 ? "iGeneraSimple=-1;\n" : "iMutaSimple=-1;\n";
-  Carpeta oCarpeta(bEjemplo ? "ejemplo.ini" : "Tazel12.ini", sExtra);
-  state.SetLabel(bEjemplo ? "example" : "reference");
+// A search of the reference settings (ajustes 0) or of the example settings
+// as they are shipped (ajustes 1, phases 1 and 2), brought to the first
+// attempt of a phase that never ends; nullptr when it cannot get there.
+std::unique_ptr<Busqueda> EnFase(int iFase, const char** sError) {
   auto p = std::make_unique<Busqueda>();
   if (p->Iniciar() != 0) {
-    state.SkipWithError("settings refused");
-    return;
+    *sError = "settings refused";
+    return nullptr;
   }
   while (p->iFase < static_cast<std::uint32_t>(iFase))
     if (!p->Pasada()) {
-      state.SkipWithError("the run ended before the phase");
-      return;
+      *sError = "the run ended before the phase";
+      return nullptr;
     }
+  return p;
+}
+
+std::string AjustesDeFase(int iFase, bool bEjemplo) {
+  if (bEjemplo) return iFase == 1 ? "iGeneraSimple=-1;\n" : "iMutaSimple=-1;\n";
+  return Longitudes(iFase);
+}
+
+// Instructions of one attempt, counted by callgrind in a child process that
+// runs kIntentosContados attempts of the phase with instrumentation on for
+// them alone: steady where times are not. -1 when valgrind is not there, or
+// TAZEL12_SIN_CALLGRIND is set.
+constexpr int kIntentosContados = 2000;
+double InstruccionesPorIntento(int iFase, bool bEjemplo) {
+#ifdef TAZEL12_CALLGRIND
+  // Profiles of the benchmark need it without the child.
+  if (std::getenv("TAZEL12_SIN_CALLGRIND")) return -1;
+  char sPlantilla[] = "/tmp/tazel12-callgrind-XXXXXX";
+  if (!mkdtemp(sPlantilla)) return -1;
+  const std::string sSalida = std::string(sPlantilla) + "/cuenta.out";
+  const std::string sOpcion = "--callgrind-out-file=" + sSalida;
+  const std::string sFase = std::to_string(iFase);
+  const std::string sAjustes = bEjemplo ? "1" : "0";
+  char sPropio[4096];
+  const ssize_t n = readlink("/proc/self/exe", sPropio, sizeof sPropio - 1);
+  if (n <= 0) return -1;
+  sPropio[n] = '\0';
+  const pid_t iHijo = fork();
+  if (iHijo < 0) return -1;
+  if (iHijo == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execlp("valgrind", "valgrind", "--tool=callgrind", "--instr-atstart=no", sOpcion.c_str(),
+           sPropio, "--instrucciones", sFase.c_str(), sAjustes.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int iEstado = 0;
+  double fInstrucciones = -1;
+  if (waitpid(iHijo, &iEstado, 0) == iHijo && WIFEXITED(iEstado) && WEXITSTATUS(iEstado) == 0) {
+    std::ifstream f(sSalida);
+    for (std::string l; std::getline(f, l);)
+      if (l.rfind("totals: ", 0) == 0) fInstrucciones = std::atof(l.c_str() + 8) / kIntentosContados;
+  }
+  std::filesystem::remove_all(sPlantilla);
+  return fInstrucciones;
+#else
+  (void)iFase;
+  (void)bEjemplo;
+  return -1;
+#endif
+}
+
+// The child of InstruccionesPorIntento, run under callgrind.
+int ContarInstrucciones(int iFase, bool bEjemplo) {
+  Carpeta oCarpeta(bEjemplo ? "ejemplo.ini" : "Tazel12.ini", AjustesDeFase(iFase, bEjemplo));
+  const char* sError = nullptr;
+  auto p = EnFase(iFase, &sError);
+  if (!p) return 1;
+  for (int i = 0; i < 200; ++i) p->Pasada();
+#ifdef TAZEL12_CALLGRIND
+  CALLGRIND_START_INSTRUMENTATION;
+#endif
+  for (int i = 0; i < kIntentosContados; ++i) benchmark::DoNotOptimize(p->Pasada());
+#ifdef TAZEL12_CALLGRIND
+  CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+  return 0;
+}
+
+// One attempt of a phase, and its instructions as callgrind counts them.
+void BM_IntentoDeFase(benchmark::State& state) {
+  const int iFase = static_cast<int>(state.range(0));
+  const bool bEjemplo = state.range(1) == 1;
+  const double fInstrucciones = InstruccionesPorIntento(iFase, bEjemplo);
+  Carpeta oCarpeta(bEjemplo ? "ejemplo.ini" : "Tazel12.ini", AjustesDeFase(iFase, bEjemplo));
+  state.SetLabel(bEjemplo ? "example" : "reference");
+  const char* sError = nullptr;
+  auto p = EnFase(iFase, &sError);
+  if (!p) {
+    state.SkipWithError(sError);
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(p->Pasada());
   state.SetItemsProcessed(state.iterations());
   state.counters["genes"] = p->oMejor.iNumGenes;
+  if (fInstrucciones >= 0) state.counters["instrucciones"] = fInstrucciones;
 }
 BENCHMARK(BM_IntentoDeFase)
     ->ArgNames({"fase", "ajustes"})
@@ -109,6 +191,37 @@ std::vector<std::string> TextosAleatorios(std::uint32_t iLong, int n) {
   }
   return v;
 }
+
+// One random expression text, as the generation of genes writes them (the
+// reference settings' table; length limit L).
+void BM_Generar(benchmark::State& state) {
+  const auto iLong = static_cast<std::uint32_t>(state.range(0));
+  auto p = std::make_unique<GeneradorExpresion>();
+  p->CrearTabla(40, 40, 20);
+  azar::Sembrar(12345);
+  std::size_t iCaracteres = 0;
+  for (auto _ : state) {
+    p->Generar(iLong, 40, 20, 40);
+    iCaracteres += std::strlen(p->sTemporal);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(iCaracteres));  // characters, as "bytes"
+}
+BENCHMARK(BM_Generar)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
+
+// A random program of n genes on the reference settings, as phase 3 makes one.
+void BM_GenerarPrograma(benchmark::State& state) {
+  const auto n = static_cast<std::uint32_t>(state.range(0));
+  auto p = std::make_unique<SerVivo>();
+  p->oGenerador.CrearTabla(40, 40, 20);
+  azar::Sembrar(12345);
+  for (auto _ : state) {
+    p->GenerarPrograma(0, n, 30, 70, 25, 25, 25, 25, 25, 25, 25, 25, 9, 40, 20, 40);
+    benchmark::DoNotOptimize(p->aGenes[n].iSalto);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));  // genes
+}
+BENCHMARK(BM_GenerarPrograma)->Arg(11)->ArgName("genes");
 
 void BM_Preparar(benchmark::State& state) {
   const auto aTextos = TextosAleatorios(static_cast<std::uint32_t>(state.range(0)), 1024);
@@ -279,4 +392,12 @@ BENCHMARK(BM_CorridaCompleta)->Arg(0)->Arg(1)->ArgName("referencia")->Unit(bench
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--instrucciones") == 0)
+    return ContarInstrucciones(std::atoi(argv[2]), std::atoi(argv[3]) == 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

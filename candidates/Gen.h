@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "execution/Expresion.h"
-#include "execution/Programa.h"
+#include "execution/Ejecutable.h"
 
 constexpr std::size_t kTamExpresionGen = kTamFuente;  // 130 characters and the NUL
 

@@ -9,23 +9,23 @@
 namespace {
 
 // The last letter of each group takes what the first three leave, so its own
-// setting is never read.
-char ElegirVariable(std::uint32_t iPosW, std::uint32_t iPosX, std::uint32_t iPosY) {
-  const std::uint32_t v = azar::TirarPorcentaje();
-  if (v <= iPosW) return 'W';
-  if (v <= iPosW + iPosX) return 'X';
-  if (v <= iPosW + iPosX + iPosY) return 'Y';
-  return 'Z';
+// setting is never read. The letter is the number of thresholds the draw
+// passes in a row, found without a branch: the draws come at random, so
+// branches on them would be mispredicted every other time.
+char Elegir(const char* sLetras, std::uint32_t v, std::uint32_t iPrimero, std::uint32_t iSegundo,
+            std::uint32_t iTercero) {
+  const bool b1 = v > iPrimero;
+  const bool b2 = b1 & (v > iPrimero + iSegundo);
+  const bool b3 = b2 & (v > iPrimero + iSegundo + iTercero);
+  return sLetras[b1 + b2 + b3];
 }
 
-// The weights in the order of kComparadores (ORDER COMPARADOR).
+char ElegirVariable(std::uint32_t iPosW, std::uint32_t iPosX, std::uint32_t iPosY) {
+  return Elegir("WXYZ", azar::TirarPorcentaje(), iPosW, iPosX, iPosY);
+}
+
 char ElegirComparador(std::uint32_t iPosIg, std::uint32_t iPosMay, std::uint32_t iPosMen) {
-  static_assert(kNumComparadores == 4, "three weights, and the last comparator takes the rest");
-  const std::uint32_t v = azar::TirarPorcentaje();
-  if (v <= iPosIg) return kComparadores[0];
-  if (v <= iPosIg + iPosMay) return kComparadores[1];
-  if (v <= iPosIg + iPosMay + iPosMen) return kComparadores[2];
-  return kComparadores[3];
+  return Elegir(kComparadores, azar::TirarPorcentaje(), iPosIg, iPosMay, iPosMen);  // ORDER COMPARADOR
 }
 
 }  // namespace
@@ -64,8 +64,7 @@ void SerVivo::GenerarGen(std::uint32_t iGen, std::uint32_t n, std::uint32_t iPos
   oGen.bEjecutado = 0;
   oGen.cVariable = ElegirVariable(iPosW, iPosX, iPosY);
   oGen.cComparador = ElegirComparador(iPosIg, iPosMay, iPosMen);
-  oGenerador.Generar(iLongExpr, iPosibX, iPosibP, iPosibN);
-  std::strcpy(oGen.sExpresion, oGenerador.sTemporal);
+  oGenerador.GenerarEn(oGen.sExpresion, iLongExpr, iPosibX, iPosibP, iPosibN);
   oGen.cVarExpr = ElegirVariable(iPosW, iPosX, iPosY);
   // A jump never compares a variable with an expression in that same variable.
   if (oGen.cVarExpr == oGen.cVariable)

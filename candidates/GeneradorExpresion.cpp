@@ -53,12 +53,17 @@ std::int32_t GeneradorExpresion::CrearTabla(std::uint32_t iPosibN, std::uint32_t
 // <termino> = {"("} <operando> [")"] <operador>
 // <cola> = <operando> {")"}, one ")" for each one still open
 void GeneradorExpresion::Generar(std::uint32_t iLongMax, std::uint32_t iPosibX,
-                                 std::uint32_t /*iPosibP: the table already holds it*/,
-                                 std::uint32_t iPosibN) {
+                                 std::uint32_t iPosibP, std::uint32_t iPosibN) {
+  GenerarEn(sTemporal, iLongMax, iPosibX, iPosibP, iPosibN);
+}
+
+void GeneradorExpresion::GenerarEn(char* sDestino, std::uint32_t iLongMax, std::uint32_t iPosibX,
+                                   std::uint32_t /*iPosibP: the table already holds it*/,
+                                   std::uint32_t iPosibN) const {
   ComprobarTabla(*this, iPosibX, iPosibN);
   if (iLongMax > kMaxLongExpr) Precondicion("with a length limit above 87");
-  const char* T = sSimbolos;
   azar::Racha oAzar;
+  const char* T = sSimbolos;
   const std::uint32_t k = iPosibX + iPosibN;
   std::uint32_t i = 0;
   int iAbiertos = 0;
@@ -68,28 +73,27 @@ void GeneradorExpresion::Generar(std::uint32_t iLongMax, std::uint32_t iPosibX,
       s = T[oAzar.Tirar() % 100u];
       if (!EsParentesis(s)) break;
       if (iAbiertos < kMaxAbiertos) {
-        sTemporal[i++] = '(';
+        sDestino[i++] = '(';
         ++iAbiertos;
         continue;
       }
       s = T[oAzar.Tirar() % k];
       break;
     }
-    sTemporal[i] = s;
+    sDestino[i] = s;
     // The closing draw is taken even when nothing is open.
     if (T[oAzar.Tirar() % 100u] == ')' && iAbiertos > 0) {
-      sTemporal[++i] = ')';
+      sDestino[++i] = ')';
       --iAbiertos;
     }
     ++i;
-    sTemporal[i++] = kOperadores[oAzar.Tirar() % 4u];
+    sDestino[i++] = kOperadores[oAzar.Tirar() % 4u];
     if (i > iLongMax) break;
   }
-  sTemporal[i++] = T[oAzar.Tirar() % k];
-  while (iAbiertos-- > 0) sTemporal[i++] = ')';
-  // Only the text up to its NUL is ever read, so the rest of the scratch
-  // text need not be cleared.
-  sTemporal[i] = '\0';
+  sDestino[i++] = T[oAzar.Tirar() % k];
+  while (iAbiertos-- > 0) sDestino[i++] = ')';
+  // Only the text up to its NUL is ever read, so the rest need not be cleared.
+  sDestino[i] = '\0';
 }
 
 void GeneradorExpresion::Mutar(std::uint32_t iPosibX, std::uint32_t iPosibN) {

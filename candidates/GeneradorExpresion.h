@@ -19,5 +19,8 @@ struct GeneradorExpresion {
   std::int32_t CrearTabla(std::uint32_t iPosibN, std::uint32_t iPosibX, std::uint32_t iPosibP);
   void Generar(std::uint32_t iLongMax, std::uint32_t iPosibX, std::uint32_t iPosibP,
                std::uint32_t iPosibN);
+  // Generar into sDestino (room for 130 characters), such as a gene's text.
+  void GenerarEn(char* sDestino, std::uint32_t iLongMax, std::uint32_t iPosibX,
+                 std::uint32_t iPosibP, std::uint32_t iPosibN) const;
   void Mutar(std::uint32_t iPosibX, std::uint32_t iPosibN);
 };

@@ -7,25 +7,18 @@
 
 #include "candidates/Gen.h"
 #include "candidates/GeneradorExpresion.h"
-#include "execution/Codigo.h"
-#include "execution/Expresion.h"
-#include "execution/Programa.h"
+#include "execution/Ejecutable.h"
 
 // Longest listing: the head, 66 conditional genes with two-digit numbers and
 // 129-character expressions ("66: if( W = " E " ) goto 66;\n"), the tail, NUL.
 constexpr std::size_t kTamLineaGenMax = 4 + 4 + 4 + 129 + 8 + 2 + 2;
 constexpr std::size_t kTamListado = 47 + kMaxGenes * kTamLineaGenMax + 12 + 1;
 
-struct SerVivo {
+// The program a run executes (iNumGenes, iNumCiclos, the compiled genes) is
+// the Ejecutable part; the genes themselves are here.
+struct SerVivo : Ejecutable {
   Gen aGenes[kRanuras];                // genes 1..iNumGenes
-  Expresion aExpresiones[kRanuras];    // compiled form of each gene's text
   GeneradorExpresion oGenerador;
-  std::uint32_t iNumGenes;             // 0..66
-  std::uint32_t iNumCiclos;            // gene visits allowed in one run
-  // What a run executes for each gene. A gene whose text changed since its
-  // expression was last compiled is compiled at its first visit, so genes no
-  // run reaches cost nothing.
-  Codigo aCodigos[kRanuras];
 
   static void Sembrar();    // seed from the clock
   static void Resembrar();  // seed with the source's own next draw
@@ -50,8 +43,19 @@ struct SerVivo {
 
   // Normalises every gene text in place, as compiling does, and readies each
   // changed one to be compiled when a run first reaches it.
-  void Compilar();
-  float Ejecutar(float fX);
+  void Compilar() {
+    for (std::uint32_t j = 1; j <= iNumGenes; ++j) {
+      Gen& oGen = aGenes[j];
+      Preparar(j, oGen.sExpresion);
+      // The gene's kind, variables and jump may change while its text stays.
+      aCodigos[j].Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
+                         iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
+    }
+  }
+  // One run of the program with X = fX; marks the genes it visits.
+  float Ejecutar(float fX) {
+    return Correr(fX, TablaGenes{&aGenes[0].bEjecutado, aGenes[0].sExpresion, sizeof(Gen)});
+  }
 
   // Writes the C-like listing into sListado, never more than iTam bytes.
   void Listar(char* sListado, std::size_t iTam = kTamListado) const;

@@ -270,6 +270,7 @@ int Traductor::Traducir() {
 }  // namespace
 
 void Codigo::Traducir(const Expresion& oExpr) {
+  const PasoCodigo oFinal = aPasos[iFin];  // the steps may write over it
   const int n = Traductor(oExpr, aPasos).Traducir();
   if (n < 0) {
     aPasos[0] = PasoCodigo{Paso::Falla, 0, 0, 0, 0.0f};
@@ -280,4 +281,5 @@ void Codigo::Traducir(const Expresion& oExpr) {
   } else {
     iFin = static_cast<std::uint8_t>(n);
   }
+  aPasos[iFin] = oFinal;
 }

@@ -138,7 +138,8 @@ struct Codigo {
   std::uint8_t iFin = 1;      // place of the final step
   PasoCodigo aPasos[kMaxPasos + 1] = {};  // the first one is Compilar until translated
 
-  // Steps for the expression as compiled now; the final step is Cerrar's.
+  // Steps for the expression as compiled now, then the final step that
+  // Cerrar made last.
   void Traducir(const Expresion& oExpr);
   // The final step: assignment, or comparison and jump. Genes run from 1 to
   // iNumGenes; a next gene of 0 or beyond iNumGenes ends the run. cVarSiguiente

@@ -105,29 +105,21 @@ inline float Expresion::Evaluar(float fX, float fY) {
   return bError ? 0.0f : aResultados[cUltimaSub];
 }
 
-// One pass over the row does what the three passes of the definition do: all
+// One pass over a row does what the three passes of the definition do: all
 // divisions first (each "/" chain left to right, the divisor always an
 // original operand), then the products of those quotients left to right, then
 // the terms summed in double. Every quotient and product is a float.
-inline double Expresion::EvaluarSub(int iSub, float fX, float fY) {
-  if (aFalla[iSub]) {
-    bError = 1;
-    return 0.0;
-  }
-  aBanco[kBancoX] = fX;
-  aBanco[kBancoY] = fY;
-  const std::uint8_t* aIdx = aIndices[iSub];
-  const char* aOps = aOperadores[iSub];
-  const float* b = aBanco;
-  const int k = aNumOperadores[iSub];
-
-  float fCadena = b[aIdx[0]];
+// fOperando(g) is operand g; k operators in aOperadores. Returns the value,
+// or 0 after setting bError on a zero divisor.
+template <class FOperando>
+inline double EvaluarFila(int k, const char* aOperadores, FOperando fOperando, std::uint8_t& bError) {
+  float fCadena = fOperando(0);
   float fProducto = 1.0f;  // 1 * v is v, to the bit
   double dSuma = 0.0;
   char cSigno = '=';  // the first term is taken as it is, sign of zero included
   for (int j = 0; j < k; ++j) {
-    const char c = aOps[j];
-    const float v = b[aIdx[j + 1]];
+    const char c = aOperadores[j];
+    const float v = fOperando(j + 1);
     if (c == '/') {
       if (DivisorNulo(v)) {
         bError = 1;
@@ -151,4 +143,16 @@ inline double Expresion::EvaluarSub(int iSub, float fX, float fY) {
   else if (cSigno == '-') dSuma -= fProducto;
   else if (cSigno == '=') return fProducto;  // a single term: no sum to round
   return dSuma;
+}
+
+inline double Expresion::EvaluarSub(int iSub, float fX, float fY) {
+  if (aFalla[iSub]) {
+    bError = 1;
+    return 0.0;
+  }
+  aBanco[kBancoX] = fX;
+  aBanco[kBancoY] = fY;
+  const std::uint8_t* aIdx = aIndices[iSub];
+  const float* b = aBanco;
+  return EvaluarFila(aNumOperadores[iSub], aOperadores[iSub], [&](int g) { return b[aIdx[g]]; }, bError);
 }

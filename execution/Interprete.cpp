@@ -1,39 +1,26 @@
-// Compiling and running a candidate program.
+// Running a compiled program: the interpreter.
 #include <cmath>
 #include <cstdint>
 
-#include "candidates/SerVivo.h"
-
-void SerVivo::Compilar() {
-  for (std::uint32_t j = 1; j <= iNumGenes; ++j) {
-    Gen& oGen = aGenes[j];
-    Expresion& oExpr = aExpresiones[j];
-    Codigo& oCodigo = aCodigos[j];
-    if (!oExpr.Vigente(oGen.sExpresion)) {
-      Expresion::Normalizar(oGen.sExpresion);
-      oCodigo.Pendiente();
-    }
-    // The gene's kind, variables and jump may change while its text stays.
-    oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                   iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
-    oExpr.bError = 0;
-  }
-}
+#include "execution/Ejecutable.h"
 
 // Each step jumps straight to the next one's code through the table, so that
 // every kind of step has its own indirect jump for the processor to predict.
-float SerVivo::Ejecutar(float fX) {
+float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
   static const void* const kEtiquetas[] = {
 #define TAZEL12_ETIQUETA(n) &&l##n,
       TAZEL12_PASOS(TAZEL12_ETIQUETA)
 #undef TAZEL12_ETIQUETA
   };
+  // In locals: a flag's store may alias any byte, the table included.
+  std::uint8_t* const pBanderas = oGenes.pBanderas;
+  const std::size_t iPaso = oGenes.iPaso;
   float aVariables[4] = {0.0f, fX, 0.0f, 0.0f};
   float aGrupos[kMaxFilas];
   // 64 bits, so that even a limit of 4294967295 visits is reached.
   std::uint64_t iVisitas = 0;
   const std::uint64_t iLimite = iNumCiclos;
-  std::uint32_t j = 0;
+  std::size_t j = 0;
   const PasoCodigo* q = nullptr;
   float x = 0.0f;          // the gene's input
   float fCadena = 0.0f;    // the "/" chain being formed
@@ -53,7 +40,7 @@ float SerVivo::Ejecutar(float fX) {
   do {                                                                         \
     j = (g);                                                                   \
     if (j == 0) return aVariables[2];                                          \
-    aGenes[j].bEjecutado = 1; /* also the gene whose visit breaks the limit */ \
+    pBanderas[j * iPaso] = 1; /* also the gene whose visit breaks the limit */ \
     if (++iVisitas > iLimite) return kPenalizacion;                            \
     x = aVariables[aCodigos[j].iRanuraX];                                      \
     q = aCodigos[j].aPasos;                                                    \
@@ -70,16 +57,13 @@ lCompilar : {
   // A program run without Compilar first has no final step: its expressions
   // count as never compiled, and the run fails at once.
   if (oCodigo.aPasos[1].eTipo < Paso::Asignar) return kPenalizacion;
-  aExpresiones[j].CompilarNormalizado(aGenes[j].sExpresion);
+  aExpresiones[j].CompilarNormalizado(oGenes.sTextos + j * iPaso);
   oCodigo.Compilado();
   goto lGenerico;
 }
 lTraducir : {
-  Gen& oGen = aGenes[j];
   Codigo& oCodigo = aCodigos[j];
   oCodigo.Traducir(aExpresiones[j]);
-  oCodigo.Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                 iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
   q = oCodigo.aPasos;
   TAZEL12_SALTAR();
 }
@@ -303,7 +287,7 @@ lAsignarSigue:
   aVariables[q->a] = f;
   x = f;
   j = q->b;
-  aGenes[j].bEjecutado = 1;
+  pBanderas[j * iPaso] = 1;
   if (++iVisitas > iLimite) return kPenalizacion;
   q = aCodigos[j].aPasos;
   TAZEL12_SALTAR();

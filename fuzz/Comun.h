@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -15,25 +16,25 @@
 
 namespace fuzz {
 
-// A broken promise is a crash, so that libFuzzer keeps the input.
-[[noreturn]] inline void Fallar(const char* sFormato, ...) {
-  std::va_list oArgs;
-  va_start(oArgs, sFormato);
-  std::fputs("tazel12 fuzz: ", stderr);
-  std::vfprintf(stderr, sFormato, oArgs);
-  std::fputc('\n', stderr);
-  va_end(oArgs);
-  std::abort();
-}
+[[noreturn]] void Fallar(const char* sFormato, ...);
 
-// A temporary folder of this process, removed at exit. Entrar and Salir
-// bracket each input: libFuzzer reads and writes its corpus and artifacts
-// relative to the folder it was started in.
+// A temporary folder of this process, removed when the process ends, however
+// it ends: at exit, by Fallar, or by a sanitizer report, a timeout or a
+// signal, which end the process without running destructors. For those a
+// small watcher process, started with the folder, waits for this one to end
+// and removes the folder then. Entrar and Salir bracket each input: libFuzzer
+// reads and writes its corpus and artifacts relative to the folder it was
+// started in.
 class Carpeta {
  public:
   static Carpeta& Una() {
     static Carpeta oCarpeta;
     return oCarpeta;
+  }
+  // The folder once made and until it is removed at exit, else nullptr.
+  static Carpeta*& Viva() {
+    static Carpeta* p = nullptr;
+    return p;
   }
   const std::string& Ruta() const { return sRuta; }
   void Entrar() {
@@ -41,23 +42,83 @@ class Carpeta {
     if (iAnterior < 0 || ::chdir(sRuta.c_str()) != 0) Fallar("cannot enter %s", sRuta.c_str());
   }
   void Salir() {
-    if (::fchdir(iAnterior) != 0) Fallar("cannot go back from %s", sRuta.c_str());
-    ::close(iAnterior);
+    if (iAnterior < 0) return;
+    const int i = iAnterior;
+    iAnterior = -1;
+    if (::fchdir(i) != 0) Fallar("cannot go back from %s", sRuta.c_str());
+    ::close(i);
+  }
+  // Back to the folder the input started in, and the folder removed; for a
+  // failure that is about to end the process.
+  void Quitar() {
+    Salir();
+    std::error_code e;
+    std::filesystem::remove_all(sRuta, e);
   }
 
  private:
   Carpeta() {
     std::string sPlantilla = (std::filesystem::temp_directory_path() / "tazel12-fuzz-XXXXXX").string();
-    if (!::mkdtemp(sPlantilla.data())) Fallar("cannot make a temporary folder");
+    if (!::mkdtemp(sPlantilla.data())) {
+      std::fputs("tazel12 fuzz: cannot make a temporary folder\n", stderr);
+      std::abort();
+    }
     sRuta = sPlantilla;
+    Vigilar();
+    Viva() = this;
   }
   ~Carpeta() {
-    std::error_code e;
-    std::filesystem::remove_all(sRuta, e);
+    Viva() = nullptr;
+    Quitar();
   }
+
+  // The watcher holds the reading end of a pipe whose writing end only this
+  // process holds: when this process ends, in any way, the read returns.
+  void Vigilar() {
+    int aTubo[2];
+    if (::pipe(aTubo) != 0) return;  // no watcher: the folder stays only after a crash
+    const pid_t iHijo = ::fork();
+    if (iHijo == 0) {
+      // Signals that stop the fuzzer (a timeout, Ctrl-C) must not stop the watcher first.
+      for (const int iSenal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(iSenal, SIG_IGN);
+      ::close(aTubo[1]);
+      const int iNulo = ::open("/dev/null", O_RDWR);
+      for (int f = 0; f <= 2; ++f) ::dup2(iNulo, f);
+      for (int f = 3; f < 1024; ++f)
+        if (f != aTubo[0]) ::close(f);
+      char c;
+      while (::read(aTubo[0], &c, 1) > 0) {
+      }
+      // Other threads of the fuzzer may have held locks at the fork: nothing
+      // here allocates, and the removal runs as a program of its own.
+      ::execl("/bin/rm", "rm", "-rf", "--", sRuta.c_str(), static_cast<char*>(nullptr));
+      ::_exit(1);
+    }
+    ::close(aTubo[0]);
+    if (iHijo > 0) ::fcntl(aTubo[1], F_SETFD, FD_CLOEXEC);
+    else ::close(aTubo[1]);
+  }
+
   std::string sRuta;
   int iAnterior = -1;
 };
+
+// A broken promise is a crash, so that libFuzzer keeps the input; the
+// working folder goes first.
+[[noreturn]] inline void Fallar(const char* sFormato, ...) {
+  std::va_list oArgs;
+  va_start(oArgs, sFormato);
+  std::fputs("tazel12 fuzz: ", stderr);
+  std::vfprintf(stderr, sFormato, oArgs);
+  std::fputc('\n', stderr);
+  va_end(oArgs);
+  static bool bQuitando = false;  // Quitar itself may fail
+  if (!bQuitando && Carpeta::Viva()) {
+    bQuitando = true;
+    Carpeta::Viva()->Quitar();
+  }
+  std::abort();
+}
 
 inline void Escribir(const char* sArchivo, const void* pDatos, std::size_t iTam) {
   std::FILE* f = std::fopen(sArchivo, "wb");

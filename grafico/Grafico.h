@@ -1,15 +1,18 @@
-// tazel12-grafico: reads the last run of a results file back, runs its best
-// program again with the search's own interpreter, and draws both as an SVG
-// picture.
+// tazel12-grafico: reads a run of a results file back, runs its best program
+// again with the search's own interpreter, and draws both as an SVG picture.
+// tazel12-programa reads results files through the same reader.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "candidates/Gen.h"
 #include "run/Serie.h"
+
+struct SerVivo;
 
 namespace grafico {
 
@@ -17,8 +20,8 @@ namespace grafico {
 constexpr int kBien = 0;
 constexpr int kUso = 1;             // wrong arguments
 constexpr int kSinLectura = 2;      // the results file cannot be read
-constexpr int kNoEsResultados = 3;  // not a results file, or its last run is damaged
-constexpr int kSinMejoras = 4;      // the last run holds no improvement
+constexpr int kNoEsResultados = 3;  // not a results file, or its run is damaged
+constexpr int kSinMejoras = 4;      // the run holds no improvement, or there is no such run
 constexpr int kSinEscritura = 5;    // the picture cannot be written
 
 struct Mejora {
@@ -27,6 +30,8 @@ struct Mejora {
   std::uint64_t iPasada;   // attempts of the run up to this one, all phases counted
   double dAprox;           // the fitness as logged
   std::string sAprox;      // its text, six decimals
+  std::vector<std::string> aListado;  // gene lines of its listing
+  std::string sFalla;      // why the listing cannot be read back; empty when it can
 };
 
 struct Corrida {
@@ -36,10 +41,16 @@ struct Corrida {
   Serie oSalidas{};
   std::uint32_t iNumCiclos = 0;      // cycle limit of one program run
   std::uint32_t aLongitudes[6] = {};  // phase lengths, phases 1..5
+  bool bSemilla = false;             // the run was started with a seed of its own
+  std::uint32_t iSemilla = 0;        // that seed
   std::vector<Mejora> aMejoras;      // in the order of the file
-  std::vector<std::string> aListado;  // gene lines of the last improvement's listing
   std::uint32_t iUltimaFase = 0;     // phase of the last banner before TERMINO
   bool bTerminada = false;           // the run reached its TERMINO banner
+  std::uint32_t iNumero = 0;         // 1..iCorridas: which run of its file
+  std::uint32_t iCorridas = 0;       // runs in the file
+
+  // Attempts of the whole run when it ended, else as far as the file tells.
+  std::uint64_t Intentos() const;
 };
 
 // The attempt of phase iFase numbered iIntento, counted from the start of the
@@ -51,15 +62,48 @@ std::uint64_t Pasada(const std::uint32_t (&aLongitudes)[6], std::uint32_t iFase,
 // was converted) comes back as Latin-1; any other text is returned as it is.
 std::string ALatin1(const std::string& sTexto);
 
-// Fills oCorrida from the last run of a results file. kBien, or a status with
-// a one-line reason in sMotivo.
-int LeerCorrida(const std::string& sTexto, Corrida& oCorrida, std::string& sMotivo);
+// A Latin-1 text of the program's own words in the terminal's character set.
+std::string ParaTerminal(const std::string& sLatin1);
+
+// What errno says, in Latin-1 words of the program where it has them.
+std::string Causa(int iErrno);
+
+// Fills oCorrida from one run of a results file: iCorrida 1, 2, ... counts
+// from the first run of the file, -1, -2, ... from the last. kBien, or a status
+// with a one-line reason in sMotivo (Latin-1, to follow the file's name).
+int LeerCorrida(const std::string& sTexto, Corrida& oCorrida, std::string& sMotivo,
+                std::int64_t iCorrida = -1);
+
+// The genes of improvement iMejora (0-based) of the run. kBien, or
+// kNoEsResultados with the reason.
+int GenesDe(const Corrida& oCorrida, std::size_t iMejora, std::vector<Gen>& aGenes,
+            std::string& sMotivo);
 
 // One gene line of a listing, "n: V = E;" or "n: if( V K E ) goto T;", back
 // into a gene. false with a reason when the line is no such gene line.
 bool LeerGen(const std::string& sLinea, std::uint32_t iNumero, Gen& oGen, std::string& sMotivo);
 bool LeerGenes(const std::vector<std::string>& aLineas, std::vector<Gen>& aGenes,
                std::string& sMotivo);
+
+// A program read back, compiled once and run as the search runs it: each
+// result the search's own interpreter gives under the cycle limit.
+class Interprete {
+ public:
+  Interprete(const std::vector<Gen>& aGenes, std::uint32_t iNumCiclos);
+  ~Interprete();
+  float Ejecutar(float fX);
+
+ private:
+  std::unique_ptr<SerVivo> pSerVivo;
+};
+
+// The program's result for each input value, each a run of the search's own
+// interpreter under the cycle limit.
+std::vector<float> Resultados(const std::vector<Gen>& aGenes, std::uint32_t iNumCiclos,
+                              const std::vector<float>& aEntradas);
+
+// The fitness of these results against the targets, summed as the search sums it.
+float Aproximacion(const std::vector<float>& aResultados, const Serie& oSalidas);
 
 // The program's result for every input value, and the fitness the search
 // would give it, computed as the search computes both.
@@ -70,10 +114,17 @@ struct Ejecucion {
 Ejecucion Ejecutar(const std::vector<Gen>& aGenes, std::uint32_t iNumCiclos, const Serie& oEntrada,
                    const Serie& oSalidas);
 
-// The whole picture. sNombre is the results file's name, shown in the title.
-std::string Svg(const Corrida& oCorrida, const Ejecucion& oEjecucion, const std::string& sNombre);
+// The estimated width in pixels of a Latin-1 text at a font size, generous
+// enough for the common sans-serif fonts (or for monospace ones, or bold).
+double AnchoTexto(const std::string& sTexto, double dTam, bool bMonoespaciado = false,
+                  bool bNegrita = false);
 
-// The command: arguments as main gets them; the usage text of -h goes to
+// The whole picture of improvement iMejora (0-based) of the run, whose program
+// is aGenes. sNombre is the results file's name, shown in the title.
+std::string Svg(const Corrida& oCorrida, std::size_t iMejora, const std::vector<Gen>& aGenes,
+                const Ejecucion& oEjecucion, const std::string& sNombre);
+
+// The command: arguments as main gets them; the usage text of --ayuda goes to
 // pSalida, messages to pError. Returns the exit status.
 int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* pError);
 

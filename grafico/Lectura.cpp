@@ -1,5 +1,6 @@
-// Reading a results file back: the last run's header, its banners, its
-// improvements and the listing of its best program.
+// Reading a results file back: the runs' headers, their banners, their
+// improvements and the listings of their programs.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "candidates/SerVivo.h"
 #include "grafico/Grafico.h"
 #include "run/Busqueda.h"
+#include "run/Mensaje.h"
 
 namespace grafico {
 namespace {
@@ -20,7 +22,11 @@ const auto& kLongitudes = kLineasLongitud;
 const char kFecha[] = TAZEL12_LINEA_FECHA;
 const char kIntento[] = TAZEL12_LINEA_INTENTO;
 const char kAprox[] = TAZEL12_LINEA_APROX;
+// Runs started with a seed of their own say so after the header block.
+const char kSemilla[] = "Semilla: ";
+const char kBandera[] = "================ ";
 const char* const kCabezaListado[] = {"float fSerVivo(float X)", "{", "float W=0, Y=0, Z=0;"};
+const char kFinListado[] = "return Y;";
 
 bool Empieza(const std::string& s, const char* sPrefijo) {
   return s.compare(0, std::strlen(sPrefijo), sPrefijo) == 0;
@@ -40,12 +46,23 @@ std::vector<std::string> Lineas(const std::string& s) {
   return v;
 }
 
+bool EsCabecera(const std::string& l) { return l == kCabecera || l == std::string(kCabecera) + " "; }
+
 // "%d" as the header prints it, read back as the unsigned setting it was.
 bool Entero(const std::string& s, std::uint32_t& iValor) {
   if (s.empty()) return false;
   char* pFin = nullptr;
   const long long i = std::strtoll(s.c_str(), &pFin, 10);
   if (*pFin != '\0' || pFin == s.c_str()) return false;
+  iValor = static_cast<std::uint32_t>(i);
+  return true;
+}
+
+// An unsigned 32-bit number in plain decimal digits.
+bool Natural(const std::string& s, std::uint32_t& iValor) {
+  if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long long i = std::strtoull(s.c_str(), nullptr, 10);
+  if (i > 0xFFFFFFFFull) return false;
   iValor = static_cast<std::uint32_t>(i);
   return true;
 }
@@ -57,7 +74,35 @@ bool EsDeExpresion(char c) {
          c == ')';  // ORDER OP
 }
 
-std::string Numero(std::uint32_t n) { return std::to_string(n); }
+std::string Numero(std::uint64_t n) { return std::to_string(n); }
+std::string Citar(const std::string& s) { return "\xAB" + s + "\xBB"; }
+
+// The listing that follows the improvement line at aLineas[i]: its gene
+// lines, or the reason it is damaged. Returns the line after the listing, or
+// i + 1 when it is damaged, so that a damaged listing hides no later entry.
+std::size_t LeerListado(const std::vector<std::string>& aLineas, std::size_t i, std::size_t iFin,
+                        Mejora& m) {
+  const std::string sDonde = "tiene un listado da\xF1" "ado tras la mejora del intento " + Numero(m.iIntento);
+  std::size_t j = i + 1;
+  for (const char* s : kCabezaListado) {
+    if (j >= iFin || aLineas[j] != s) {
+      m.sFalla = sDonde + ": falta " + Citar(s);
+      return i + 1;
+    }
+    ++j;
+  }
+  for (; j < iFin && aLineas[j] != kFinListado; ++j) {
+    const std::string& l = aLineas[j];
+    if (Empieza(l, kIntento) || Empieza(l, kFecha) || Empieza(l, kBandera) || EsCabecera(l)) break;
+    m.aListado.push_back(l);
+  }
+  if (j + 1 >= iFin || aLineas[j] != kFinListado || aLineas[j + 1] != "}") {
+    m.aListado.clear();
+    m.sFalla = sDonde + ": no termina con " + Citar(kFinListado) + " y " + Citar("}");
+    return i + 1;
+  }
+  return j + 2;
+}
 
 }  // namespace
 
@@ -66,6 +111,14 @@ std::uint64_t Pasada(const std::uint32_t (&aLongitudes)[6], std::uint32_t iFase,
   std::uint64_t p = iIntento;
   for (std::uint32_t f = 1; f < iFase && f <= 5; ++f) p += std::uint64_t{aLongitudes[f]} + 1;
   return p;
+}
+
+std::uint64_t Corrida::Intentos() const {
+  std::uint64_t i = aMejoras.empty() ? 0 : aMejoras.back().iPasada;
+  const std::uint32_t iFase = iUltimaFase ? iUltimaFase : 1;
+  const std::uint64_t iHasta =
+      bTerminada ? Pasada(aLongitudes, iFase, aLongitudes[iFase]) : Pasada(aLongitudes, iFase, 0);
+  return i > iHasta ? i : iHasta;
 }
 
 std::string ALatin1(const std::string& s) {
@@ -99,54 +152,60 @@ std::string ALatin1(const std::string& s) {
   return bAlto ? r : s;
 }
 
+std::string ParaTerminal(const std::string& sLatin1) {
+  std::string r(sLatin1.size() * 2 + 1, '\0');
+  r.resize(mensaje::Convertir(sLatin1.c_str(), r.data(), r.size()));
+  return r;
+}
+
 bool LeerGen(const std::string& sLinea, std::uint32_t iNumero, Gen& oGen, std::string& sMotivo) {
   const std::string sNumero = Numero(iNumero) + ": ";
   auto Mal = [&](const std::string& sQue) {
-    sMotivo = "gene " + Numero(iNumero) + " of the listing " + sQue + ": \"" + sLinea + "\"";
+    sMotivo = "el gen " + Numero(iNumero) + " del listado " + sQue + ": " + Citar(sLinea);
     return false;
   };
-  if (sLinea.compare(0, sNumero.size(), sNumero) != 0) return Mal("does not start with its number");
-  if (sLinea.size() < sNumero.size() + 2 || sLinea.back() != ';') return Mal("does not end with \";\"");
+  if (sLinea.compare(0, sNumero.size(), sNumero) != 0) return Mal("no empieza con su n\xFAmero");
+  if (sLinea.size() < sNumero.size() + 2 || sLinea.back() != ';') return Mal("no termina con " + Citar(";"));
   const std::string r = sLinea.substr(sNumero.size(), sLinea.size() - sNumero.size() - 1);
   std::string sExpr;
   oGen = Gen{};
   if (r.compare(0, 4, "if( ") == 0) {
     const std::size_t iGoto = r.rfind(" ) goto ");
     if (r.size() < 10 || r[5] != ' ' || r[7] != ' ' || iGoto == std::string::npos || iGoto < 8)
-      return Mal("is not \"if( V K E ) goto T\"");
+      return Mal("no es " + Citar("if( V K E ) goto T"));
     oGen.cTipo = 'I';
     oGen.cVariable = r[4];
     oGen.cComparador = r[6];
-    if (!EsComparador(oGen.cComparador)) return Mal("has no comparator \"=\", \">\", \"<\" or \"!\"");
+    if (!EsComparador(oGen.cComparador))
+      return Mal("no tiene comparaci\xF3n " + Citar("=") + ", " + Citar(">") + ", " + Citar("<") + " o " +
+                 Citar("!"));
     sExpr = r.substr(8, iGoto - 8);
     const std::string sSalto = r.substr(iGoto + 8);
     if (sSalto.empty() || sSalto.size() > 10 ||
         sSalto.find_first_not_of("0123456789") != std::string::npos)
-      return Mal("has no jump target");
-    const unsigned long long iSalto = std::strtoull(sSalto.c_str(), nullptr, 10);
-    if (iSalto > 0xFFFFFFFFull) return Mal("has a jump target beyond 4294967295");
-    oGen.iSalto = static_cast<std::uint32_t>(iSalto);
+      return Mal("no tiene destino de salto");
+    if (!Natural(sSalto, oGen.iSalto)) return Mal("salta a un gen mayor que 4294967295");
   } else {
-    if (r.size() < 5 || r.compare(1, 3, " = ") != 0) return Mal("is not \"V = E\"");
+    if (r.size() < 5 || r.compare(1, 3, " = ") != 0) return Mal("no es " + Citar("V = E"));
     oGen.cTipo = 'S';
     oGen.cVariable = r[0];
     oGen.cComparador = '=';
     sExpr = r.substr(4);
   }
-  if (!EsVariable(oGen.cVariable)) return Mal("names no variable W, X, Y or Z");
-  if (sExpr.empty()) return Mal("has no expression");
-  if (sExpr.size() >= kTamExpresionGen) return Mal("has an expression too long for a gene");
+  if (!EsVariable(oGen.cVariable)) return Mal("no nombra una variable W, X, Y o Z");
+  if (sExpr.empty()) return Mal("no tiene expresi\xF3n");
+  if (sExpr.size() >= kTamExpresionGen) return Mal("tiene una expresi\xF3n demasiado larga para un gen");
   // The listing shows "x" as the gene's own variable letter, and the search
   // writes no other letter, so a letter is cVarExpr; an expression without
   // one never reads it.
   oGen.cVarExpr = 0;
   for (char& c : sExpr) {
     if (EsVariable(c)) {
-      if (oGen.cVarExpr && oGen.cVarExpr != c) return Mal("mixes two variables in its expression");
+      if (oGen.cVarExpr && oGen.cVarExpr != c) return Mal("mezcla dos variables en su expresi\xF3n");
       oGen.cVarExpr = c;
       c = 'x';
     } else if (!EsDeExpresion(c)) {
-      return Mal(std::string("holds the character '") + c + "' in its expression");
+      return Mal("tiene el car\xE1" "cter " + Citar(std::string(1, c)) + " en su expresi\xF3n");
     }
   }
   if (!oGen.cVarExpr) oGen.cVarExpr = 'X';
@@ -158,7 +217,7 @@ bool LeerGenes(const std::vector<std::string>& aLineas, std::vector<Gen>& aGenes
                std::string& sMotivo) {
   aGenes.clear();
   if (aLineas.size() > kMaxGenes) {
-    sMotivo = "the listing has " + std::to_string(aLineas.size()) + " genes; a program holds at most " +
+    sMotivo = "el listado tiene " + Numero(aLineas.size()) + " genes; un programa tiene como mucho " +
               Numero(kMaxGenes);
     return false;
   }
@@ -170,71 +229,103 @@ bool LeerGenes(const std::vector<std::string>& aLineas, std::vector<Gen>& aGenes
   return true;
 }
 
-int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo) {
-  o = Corrida{};
-  const auto aLineas = Lineas(ALatin1(sBruto));
-  std::size_t iInicio = aLineas.size();
-  for (std::size_t i = aLineas.size(); i-- > 0;)
-    if (aLineas[i] == kCabecera || aLineas[i] == std::string(kCabecera) + " ") {
-      iInicio = i;
-      break;
-    }
-  if (iInicio == aLineas.size()) {
-    sMotivo = "is not a tazel12 results file: it has no line \"TAZEL12. Mejoras.\"";
+int GenesDe(const Corrida& o, std::size_t iMejora, std::vector<Gen>& aGenes, std::string& sMotivo) {
+  const Mejora& m = o.aMejoras.at(iMejora);
+  if (!m.sFalla.empty()) {
+    sMotivo = m.sFalla;
     return kNoEsResultados;
   }
+  if (!LeerGenes(m.aListado, aGenes, sMotivo)) {
+    sMotivo = "tiene un listado da\xF1" "ado tras la mejora del intento " + Numero(m.iIntento) + ": " + sMotivo;
+    return kNoEsResultados;
+  }
+  return kBien;
+}
+
+int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo, std::int64_t iCorrida) {
+  o = Corrida{};
+  const auto aLineas = Lineas(ALatin1(sBruto));
+  std::vector<std::size_t> aInicios;
+  for (std::size_t i = 0; i < aLineas.size(); ++i)
+    if (EsCabecera(aLineas[i])) aInicios.push_back(i);
+  if (aInicios.empty()) {
+    sMotivo = "no es un archivo de resultados de tazel12: no tiene la l\xEDnea " + Citar(kCabecera);
+    return kNoEsResultados;
+  }
+  const auto iCorridas = static_cast<std::int64_t>(aInicios.size());
+  const std::int64_t iElegida = iCorrida < 0 ? iCorridas + iCorrida + 1 : iCorrida;
+  if (iElegida < 1 || iElegida > iCorridas) {
+    sMotivo = "tiene " + Numero(aInicios.size()) + (iCorridas == 1 ? " corrida" : " corridas") +
+              "; no hay corrida " + std::to_string(iCorrida);
+    return kSinMejoras;
+  }
+  o.iNumero = static_cast<std::uint32_t>(iElegida);
+  o.iCorridas = static_cast<std::uint32_t>(iCorridas);
+  const std::size_t iInicio = aInicios[static_cast<std::size_t>(iElegida - 1)];
+  const std::size_t iFin =
+      iElegida < iCorridas ? aInicios[static_cast<std::size_t>(iElegida)] : aLineas.size();
+  const std::string sCual = iElegida == iCorridas ? "su \xFAltima corrida" : "su corrida " + Numero(o.iNumero);
 
   // The header: both series, then the lines up to the first banner.
   std::size_t i = iInicio + 1;
-  if (i + 1 >= aLineas.size() || !Empieza(aLineas[i], kEntrada) ||
-      !Empieza(aLineas[i + 1], kSalida)) {
-    sMotivo = "has a damaged header: \"Serie Entrada: \" and \"Serie Salida: \" must follow "
-              "\"TAZEL12. Mejoras.\"";
+  if (i + 1 >= iFin || !Empieza(aLineas[i], kEntrada) || !Empieza(aLineas[i + 1], kSalida)) {
+    sMotivo = "tiene un encabezado da\xF1" "ado en " + sCual + ": " + Citar(kEntrada) + " y " +
+              Citar(kSalida) + " deben seguir a " + Citar(kCabecera);
     return kNoEsResultados;
   }
   o.sEntrada = aLineas[i].substr(std::strlen(kEntrada));
   o.sSalidas = aLineas[i + 1].substr(std::strlen(kSalida));
   i += 2;
   bool aVistas[7] = {};
-  for (; i < aLineas.size() && !Empieza(aLineas[i], kFecha) && !Empieza(aLineas[i], kIntento);
-       ++i) {
+  for (; i < iFin && !Empieza(aLineas[i], kFecha) && !Empieza(aLineas[i], kIntento); ++i) {
     const std::string& l = aLineas[i];
     for (int f = 1; f <= 5; ++f)
       if (Empieza(l, kLongitudes[f]))
         aVistas[f] = Entero(l.substr(std::strlen(kLongitudes[f])), o.aLongitudes[f]);
     if (Empieza(l, kCiclos)) aVistas[6] = Entero(l.substr(std::strlen(kCiclos)), o.iNumCiclos);
+    if (Empieza(l, kSemilla)) {
+      o.bSemilla = Natural(l.substr(std::strlen(kSemilla)), o.iSemilla);
+      if (!o.bSemilla) {
+        sMotivo = "tiene un encabezado da\xF1" "ado en " + sCual + ": " + Citar(l) +
+                  " no da una semilla de 0 a 4294967295";
+        return kNoEsResultados;
+      }
+    }
   }
   for (int f = 1; f <= 6; ++f)
     if (!aVistas[f]) {
       const std::string sLinea = f <= 5 ? kLongitudes[f] : kCiclos;
-      sMotivo = "has a damaged header: no line \"" + sLinea.substr(0, sLinea.find_last_not_of(' ') + 1) +
-                " N\"";
+      sMotivo = "tiene un encabezado da\xF1" "ado en " + sCual + ": falta la l\xEDnea " +
+                Citar(sLinea.substr(0, sLinea.find_last_not_of(' ') + 1) + " N");
       return kNoEsResultados;
     }
   if (o.oEntrada.Leer(o.sEntrada.c_str()) != LecturaSerie::kCorrecta ||
       o.oSalidas.Leer(o.sSalidas.c_str()) != LecturaSerie::kCorrecta ||
       o.oSalidas.iNumValores < o.oEntrada.iNumValores) {
-    sMotivo = "has series that no run of tazel12 accepts";
+    sMotivo = "tiene en " + sCual + " series que ninguna corrida de tazel12 acepta";
     return kNoEsResultados;
   }
 
-  // The entries: banners and improvements.
+  // The entries: banners and improvements, each with its listing.
   std::uint32_t iFase = 0;
-  std::size_t iListado = aLineas.size();
-  for (; i < aLineas.size(); ++i) {
+  while (i < iFin) {
     const std::string& l = aLineas[i];
-    if (Empieza(l, "================ ")) {
+    if (Empieza(l, kBandera)) {
       for (std::uint32_t f = 1; f <= 5; ++f)
         if (l == kBanderas[f]) iFase = f;
       if (l == kTermino) o.bTerminada = true;
+      ++i;
       continue;
     }
-    if (!Empieza(l, kIntento)) continue;
+    if (!Empieza(l, kIntento)) {
+      ++i;
+      continue;
+    }
     const std::size_t iMedio = l.find(kAprox);
     std::uint32_t iIntento = 0;
     if (iMedio == std::string::npos || l.back() != ']' ||
         !Entero(l.substr(std::strlen(kIntento), iMedio - std::strlen(kIntento)), iIntento)) {
-      sMotivo = "has a damaged improvement line: \"" + l + "\"";
+      sMotivo = "tiene una l\xEDnea de mejora da\xF1" "ada: " + Citar(l);
       return kNoEsResultados;
     }
     Mejora m;
@@ -245,53 +336,55 @@ int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo) {
     char* pFin = nullptr;
     m.dAprox = std::strtod(m.sAprox.c_str(), &pFin);
     if (m.sAprox.empty() || *pFin != '\0' || !std::isfinite(m.dAprox) || m.dAprox < 0) {
-      sMotivo = "has a damaged improvement line: \"" + l + "\"";
+      sMotivo = "tiene una l\xEDnea de mejora da\xF1" "ada: " + Citar(l);
       return kNoEsResultados;
     }
-    o.aMejoras.push_back(m);
-    iListado = i + 1;
+    i = LeerListado(aLineas, i, iFin, m);
+    o.aMejoras.push_back(std::move(m));
   }
   o.iUltimaFase = iFase;
   if (o.aMejoras.empty()) {
-    sMotivo = "holds no improvement in its last run";
+    sMotivo = "no tiene ninguna mejora en " + sCual;
     return kSinMejoras;
-  }
-
-  // The listing of the last improvement, line by line as the search wrote it.
-  const std::string sDonde =
-      "has a damaged listing after the improvement at attempt " + Numero(o.aMejoras.back().iIntento);
-  std::size_t j = iListado;
-  for (const char* s : kCabezaListado) {
-    if (j >= aLineas.size() || aLineas[j] != s) {
-      sMotivo = sDonde + ": \"" + s + "\" expected";
-      return kNoEsResultados;
-    }
-    ++j;
-  }
-  for (; j < aLineas.size() && aLineas[j] != "return Y;"; ++j) o.aListado.push_back(aLineas[j]);
-  if (j + 1 >= aLineas.size() || aLineas[j + 1] != "}") {
-    sMotivo = sDonde + ": it does not end with \"return Y;\" and \"}\"";
-    return kNoEsResultados;
   }
   return kBien;
 }
 
+Interprete::Interprete(const std::vector<Gen>& aGenes, std::uint32_t iNumCiclos)
+    : pSerVivo(std::make_unique<SerVivo>()) {
+  const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(aGenes.size(), kMaxGenes));
+  for (std::uint32_t g = 1; g <= n; ++g) pSerVivo->aGenes[g] = aGenes[g - 1];
+  pSerVivo->iNumGenes = n;
+  pSerVivo->iNumCiclos = iNumCiclos;
+  pSerVivo->Compilar();
+}
+
+Interprete::~Interprete() = default;
+
+float Interprete::Ejecutar(float fX) { return pSerVivo->Ejecutar(fX); }
+
+std::vector<float> Resultados(const std::vector<Gen>& aGenes, std::uint32_t iNumCiclos,
+                              const std::vector<float>& aEntradas) {
+  Interprete oPrograma(aGenes, iNumCiclos);
+  std::vector<float> v;
+  v.reserve(aEntradas.size());
+  for (const float x : aEntradas) v.push_back(oPrograma.Ejecutar(x));
+  return v;
+}
+
+float Aproximacion(const std::vector<float>& aResultados, const Serie& oSalidas) {
+  float f = 0.0f;
+  for (std::size_t i = 0; i < aResultados.size() && i < oSalidas.iNumValores; ++i)
+    f = SumarAproximacion(f, aResultados[i], oSalidas.aValores[i]);  // as the search sums it
+  return f;
+}
+
 Ejecucion Ejecutar(const std::vector<Gen>& aGenes, std::uint32_t iNumCiclos, const Serie& oEntrada,
                    const Serie& oSalidas) {
-  auto p = std::make_unique<SerVivo>();
-  const std::uint32_t n = static_cast<std::uint32_t>(aGenes.size());
-  for (std::uint32_t g = 1; g <= n && g <= kMaxGenes; ++g) p->aGenes[g] = aGenes[g - 1];
-  p->iNumGenes = n;
-  p->iNumCiclos = iNumCiclos;
-  p->Compilar();
   Ejecucion e;
-  float f = 0.0f;
-  for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
-    const float r = p->Ejecutar(oEntrada.aValores[i]);
-    e.aResultados.push_back(r);
-    f = SumarAproximacion(f, r, oSalidas.aValores[i]);  // as the search sums it
-  }
-  e.fAprox = f;
+  e.aResultados = Resultados(aGenes, iNumCiclos,
+                             std::vector<float>(oEntrada.aValores, oEntrada.aValores + oEntrada.iNumValores));
+  e.fAprox = Aproximacion(e.aResultados, oSalidas);
   return e;
 }
 

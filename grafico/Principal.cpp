@@ -8,29 +8,31 @@
 #include <string>
 
 #include "grafico/Grafico.h"
+#include "run/Mensaje.h"
 
 namespace grafico {
 namespace {
 
 const char kUsoTexto[] =
-    "usage: tazel12-grafico RESULTS_FILE OUTPUT.svg\n"
+    "uso: tazel12-grafico ARCHIVO_DE_RESULTADOS SALIDA.svg\n"
     "\n"
-    "Draws the last run of a tazel12 results file as an SVG picture: the target\n"
-    "series and the results of the run's best program for every input value,\n"
-    "and the fitness of every improvement against its attempt number.\n"
+    "Dibuja la \xFAltima corrida de un archivo de resultados de tazel12 como una\n"
+    "imagen SVG: el resultado de su mejor programa para todo X junto a la Serie\n"
+    "Salida, la aproximaci\xF3n de cada mejora seg\xFAn el intento, y el listado del\n"
+    "programa. La imagen se ajusta a la ventana en que se muestra.\n"
     "\n"
-    "exit status:\n"
-    "  0  the picture was written\n"
-    "  1  wrong arguments, or OUTPUT.svg is RESULTS_FILE itself\n"
-    "  2  RESULTS_FILE cannot be read\n"
-    "  3  RESULTS_FILE is not a tazel12 results file, or its last run is damaged\n"
-    "  4  the last run in RESULTS_FILE holds no improvement\n"
-    "  5  OUTPUT.svg cannot be written\n";
-
-int Fallo(std::FILE* pError, int iEstado, const std::string& sTexto) {
-  std::fprintf(pError, "tazel12-grafico: %s\n", sTexto.c_str());
-  return iEstado;
-}
+    "opciones:\n"
+    "  --help, --ayuda  muestra este texto\n"
+    "  --               lo que sigue son nombres de archivo\n"
+    "\n"
+    "estado de salida:\n"
+    "  0  la imagen se escribi\xF3\n"
+    "  1  argumentos equivocados, o SALIDA.svg es el propio ARCHIVO_DE_RESULTADOS\n"
+    "  2  no se puede leer ARCHIVO_DE_RESULTADOS\n"
+    "  3  ARCHIVO_DE_RESULTADOS no es un archivo de resultados de tazel12, o su\n"
+    "     \xFAltima corrida est\xE1 da\xF1" "ada\n"
+    "  4  la \xFAltima corrida de ARCHIVO_DE_RESULTADOS no tiene ninguna mejora\n"
+    "  5  no se puede escribir SALIDA.svg, o no es un archivo normal\n";
 
 bool LeerTodo(const char* sArchivo, std::string& sTexto, int& iErrno) {
   std::FILE* f = std::fopen(sArchivo, "rb");
@@ -52,71 +54,119 @@ bool LeerTodo(const char* sArchivo, std::string& sTexto, int& iErrno) {
 // as it was, and a device or anything else that is no plain file is refused.
 int Escribir(std::FILE* pError, const std::string& sSalida, const std::string& sSvg) {
   struct stat oInfo;
-  if (::stat(sSalida.c_str(), &oInfo) == 0 && !S_ISREG(oInfo.st_mode))
-    return Fallo(pError, kSinEscritura, "\"" + sSalida + "\" is not a plain file; it is left as it is");
+  if (::stat(sSalida.c_str(), &oInfo) == 0 && !S_ISREG(oInfo.st_mode)) {
+    mensaje::Escribir(pError, "tazel12-grafico: \xAB%s\xBB no es un archivo normal; queda como est\xE1\n",
+                      sSalida.c_str());
+    return kSinEscritura;
+  }
   std::string sTemporal = sSalida + ".XXXXXX";
   const int fd = ::mkstemp(sTemporal.data());
-  if (fd < 0)
-    return Fallo(pError, kSinEscritura, "cannot write \"" + sSalida + "\": " + std::strerror(errno));
-  // mkstemp makes the file private; a picture is as readable as any new file.
-  const mode_t iMascara = ::umask(0);
-  ::umask(iMascara);
-  ::fchmod(fd, 0666 & ~iMascara);
-  int iCausa = 0;
-  for (std::size_t i = 0; i < sSvg.size() && !iCausa;) {
-    const ssize_t n = ::write(fd, sSvg.data() + i, sSvg.size() - i);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) iCausa = n < 0 ? errno : EIO;
-    else i += static_cast<std::size_t>(n);
+  int iCausa = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    // mkstemp makes the file private; a picture is as readable as any new file.
+    const mode_t iMascara = ::umask(0);
+    ::umask(iMascara);
+    ::fchmod(fd, 0666 & ~iMascara);
+    for (std::size_t i = 0; i < sSvg.size() && !iCausa;) {
+      const ssize_t n = ::write(fd, sSvg.data() + i, sSvg.size() - i);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) iCausa = n < 0 ? errno : EIO;
+      else i += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && !iCausa) iCausa = errno;
+    if (!iCausa && ::rename(sTemporal.c_str(), sSalida.c_str()) != 0) iCausa = errno;
+    if (iCausa) ::unlink(sTemporal.c_str());
   }
-  if (::close(fd) != 0 && !iCausa) iCausa = errno;
-  if (!iCausa && ::rename(sTemporal.c_str(), sSalida.c_str()) != 0) iCausa = errno;
   if (iCausa) {
-    ::unlink(sTemporal.c_str());
-    return Fallo(pError, kSinEscritura, "cannot write \"" + sSalida + "\": " + std::strerror(iCausa));
+    mensaje::Escribir(pError, "tazel12-grafico: no se puede escribir \xAB%s\xBB: %s\n", sSalida.c_str(),
+                      ParaTerminal(Causa(iCausa)).c_str());
+    return kSinEscritura;
   }
   return kBien;
 }
 
 }  // namespace
 
-int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* pError) {
-  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-    std::fputs(kUsoTexto, pSalida);
-    return kBien;
+std::string Causa(int iErrno) {
+  switch (iErrno) {
+    case ENOENT: return "no existe";
+    case EACCES: case EPERM: return "no hay permiso";
+    case EISDIR: return "es una carpeta";
+    case ENOTDIR: return "una parte del camino no es una carpeta";
+    case ENOSPC: return "no queda espacio en el disco";
+    case EDQUOT: return "se acab\xF3 la cuota de disco";
+    case EFBIG: return "el archivo pasa del tama\xF1o permitido";
+    case EROFS: return "el sistema de archivos es de solo lectura";
+    case ENAMETOOLONG: return "el nombre es demasiado largo";
+    case ELOOP: return "demasiados enlaces simb\xF3licos";
+    case EIO: return "error de entrada o salida";
+    default: return std::strerror(iErrno);
   }
-  if (argc != 3 || !*argv[1] || !*argv[2]) {
-    std::fputs(kUsoTexto, pError);
+}
+
+int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* pError) {
+  std::vector<std::string> aArchivos;
+  bool bOpciones = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string s = argv[i];
+    if (bOpciones && (s == "-h" || s == "--help" || s == "--ayuda")) {
+      std::fputs(ParaTerminal(kUsoTexto).c_str(), pSalida);
+      return kBien;
+    }
+    if (bOpciones && s == "--") {
+      bOpciones = false;
+      continue;
+    }
+    if (bOpciones && s.size() > 1 && s[0] == '-') {
+      mensaje::Escribir(pError,
+                        "tazel12-grafico: opci\xF3n desconocida \xAB%s\xBB; tazel12-grafico --ayuda muestra el uso\n",
+                        s.c_str());
+      return kUso;
+    }
+    aArchivos.push_back(s);
+  }
+  if (aArchivos.size() != 2 || aArchivos[0].empty() || aArchivos[1].empty()) {
+    mensaje::Escribir(pError,
+                      "tazel12-grafico: hacen falta dos nombres de archivo, el de resultados y el de la imagen; "
+                      "tazel12-grafico --ayuda muestra el uso\n");
     return kUso;
   }
-  const std::string sEntrada = argv[1], sSalida = argv[2];
+  const std::string& sEntrada = aArchivos[0];
+  const std::string& sSalida = aArchivos[1];
   std::error_code e;
-  if (std::filesystem::equivalent(sEntrada, sSalida, e))
-    return Fallo(pError, kUso, "\"" + sSalida + "\" is the results file itself; it is left as it is");
+  if (std::filesystem::equivalent(sEntrada, sSalida, e)) {
+    mensaje::Escribir(pError, "tazel12-grafico: \xAB%s\xBB es el propio archivo de resultados; queda como est\xE1\n",
+                      sSalida.c_str());
+    return kUso;
+  }
 
   std::string sTexto;
   int iErrno = 0;
-  if (!LeerTodo(sEntrada.c_str(), sTexto, iErrno))
-    return Fallo(pError, kSinLectura,
-                 "cannot read the results file \"" + sEntrada + "\": " + std::strerror(iErrno));
+  if (!LeerTodo(sEntrada.c_str(), sTexto, iErrno)) {
+    mensaje::Escribir(pError, "tazel12-grafico: no se puede leer el archivo de resultados \xAB%s\xBB: %s\n",
+                      sEntrada.c_str(), ParaTerminal(Causa(iErrno)).c_str());
+    return kSinLectura;
+  }
   Corrida o;
   std::string sMotivo;
-  if (const int i = LeerCorrida(sTexto, o, sMotivo)) return Fallo(pError, i, "\"" + sEntrada + "\" " + sMotivo);
   std::vector<Gen> aGenes;
-  if (!LeerGenes(o.aListado, aGenes, sMotivo))
-    return Fallo(pError, kNoEsResultados, "\"" + sEntrada + "\" has a damaged listing: " + sMotivo);
+  int iEstado = LeerCorrida(sTexto, o, sMotivo);
+  if (iEstado == kBien) iEstado = GenesDe(o, o.aMejoras.size() - 1, aGenes, sMotivo);
+  if (iEstado != kBien) {
+    mensaje::Escribir(pError, "tazel12-grafico: \xAB%s\xBB %s\n", sEntrada.c_str(), ParaTerminal(sMotivo).c_str());
+    return iEstado;
+  }
 
   const Ejecucion oEjecucion = Ejecutar(aGenes, o.iNumCiclos, o.oEntrada, o.oSalidas);
   char sAprox[48];
   std::snprintf(sAprox, sizeof sAprox, "%f", static_cast<double>(oEjecucion.fAprox));
   if (sAprox != o.aMejoras.back().sAprox)
-    std::fprintf(pError,
-                 "tazel12-grafico: warning: the last program of \"%s\" gives the fitness %s, "
-                 "the file says %s\n",
-                 sEntrada.c_str(), sAprox, o.aMejoras.back().sAprox.c_str());
+    mensaje::Escribir(pError,
+                      "tazel12-grafico: aviso: el \xFAltimo programa de \xAB%s\xBB da la aproximaci\xF3n %s; "
+                      "el archivo dice %s\n",
+                      sEntrada.c_str(), sAprox, o.aMejoras.back().sAprox.c_str());
 
-  const std::string sSvg = Svg(o, oEjecucion, sEntrada);
-  return Escribir(pError, sSalida, sSvg);
+  return Escribir(pError, sSalida, Svg(o, o.aMejoras.size() - 1, aGenes, oEjecucion, sEntrada));
 }
 
 }  // namespace grafico

@@ -27,13 +27,13 @@ class AzarTest : public ::testing::Test {
   std::uint32_t iEstadoPrevio_ = 0;
 };
 
-TEST_F(AzarTest, SecuenciaDoradaConSemillaUno) {
+TEST_F(AzarTest, GoldenSequenceFromSeedOne) {
   const std::uint32_t kEsperadas[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
   azar::Sembrar(1);
   for (std::uint32_t iEsperada : kEsperadas) EXPECT_EQ(azar::Tirar(), iEsperada);
 }
 
-TEST_F(AzarTest, TiradaSigueLaFormulaYEnvuelveEnTreintaYDosBits) {
+TEST_F(AzarTest, DrawFollowsTheFormulaAndWrapsAtThirtyTwoBits) {
   struct Caso {
     int iLinea;
     std::uint32_t iSemilla;
@@ -56,7 +56,7 @@ TEST_F(AzarTest, TiradaSigueLaFormulaYEnvuelveEnTreintaYDosBits) {
   }
 }
 
-TEST_F(AzarTest, TiradasNuncaPasanDe32767YCoincidenConLaCopia) {
+TEST_F(AzarTest, DrawsNeverExceed32767AndMatchTheIndependentCopy) {
   Lcg oCopia{123456789u};
   azar::Sembrar(123456789u);
   for (int i = 0; i < 20000; ++i) {
@@ -66,7 +66,7 @@ TEST_F(AzarTest, TiradasNuncaPasanDe32767YCoincidenConLaCopia) {
   }
 }
 
-TEST_F(AzarTest, PorcentajeEsRestoDeCienMasUno) {
+TEST_F(AzarTest, PercentageIsTheRemainderOfAHundredPlusOne) {
   // 41 % 100 + 1, 18467 % 100 + 1, 6334 % 100 + 1, 26500 % 100 + 1
   const std::uint32_t kEsperados[] = {42, 68, 35, 1};
   azar::Sembrar(1);
@@ -88,7 +88,7 @@ TEST_F(AzarTest, RelojFijadoYRestaurado) {
   EXPECT_LE(tAhora, tDespues);
 }
 
-TEST_F(AzarTest, SembrarTomaLosSegundosDelRelojComoSemillaDeTreintaYDosBits) {
+TEST_F(AzarTest, SembrarTakesTheClockSecondsAsAThirtyTwoBitSeed) {
   struct Caso {
     int iLinea;
     std::time_t tSegundos;
@@ -111,7 +111,7 @@ TEST_F(AzarTest, SembrarTomaLosSegundosDelRelojComoSemillaDeTreintaYDosBits) {
   }
 }
 
-TEST_F(AzarTest, SembrarConElRelojRealUsaTime) {
+TEST_F(AzarTest, SembrarWithTheRealClockUsesTime) {
   reloj::Fijar(nullptr);
   bool bComprobado = false;
   for (int iIntento = 0; iIntento < 10 && !bComprobado; ++iIntento) {
@@ -125,7 +125,7 @@ TEST_F(AzarTest, SembrarConElRelojRealUsaTime) {
   EXPECT_TRUE(bComprobado);
 }
 
-TEST_F(AzarTest, DosSiembrasEnElMismoSegundoRepitenLasTiradas) {
+TEST_F(AzarTest, TwoSeedingsInTheSameSecondRepeatTheDraws) {
   g_tRelojFijo = 1700000123;
   reloj::Fijar(RelojFijo);
   SerVivo::Sembrar();
@@ -151,7 +151,7 @@ TEST_F(AzarTest, DosSiembrasEnElMismoSegundoRepitenLasTiradas) {
   EXPECT_TRUE(bComprobado);
 }
 
-TEST_F(AzarTest, ResembrarSiembraConLaSiguienteTirada) {
+TEST_F(AzarTest, ResembrarSeedsWithTheNextDraw) {
   azar::Sembrar(1);
   SerVivo::Resembrar();
   EXPECT_EQ(azar::g_iEstado, 41u);
@@ -160,7 +160,7 @@ TEST_F(AzarTest, ResembrarSiembraConLaSiguienteTirada) {
   EXPECT_EQ(azar::g_iEstado, 172u);
 }
 
-TEST_F(AzarTest, ResembrarNuncaDejaUnaSemillaPorEncimaDe32767) {
+TEST_F(AzarTest, ResembrarNeverLeavesASeedAbove32767) {
   const std::uint32_t kSemillas[] = {0u, 1u, 32767u, 32768u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
   for (std::uint32_t iSemilla : kSemillas) {
     SCOPED_TRACE(iSemilla);

@@ -15,17 +15,14 @@
 #include <vector>
 
 #include "execution/Expresion.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
+using ayuda::MismoFloat;
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// Same float, bit for bit; any two NaNs count as the same.
-bool MismoFloat(float a, float b) {
-  if (std::isnan(a) && std::isnan(b)) return true;
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 
 std::string Bits(float f) {
   char s[64];

@@ -47,7 +47,7 @@ class GeneradorTest : public ::testing::Test {
 
 // ---------------------------------------------------------------- CrearTabla
 
-TEST_F(GeneradorTest, CrearTablaLlenaVariableDigitosYParentesis) {
+TEST_F(GeneradorTest, CrearTablaFillsVariableDigitsAndParentheses) {
   struct Caso {
     int iLinea;
     std::uint32_t iN, iX, iP;
@@ -77,7 +77,7 @@ TEST_F(GeneradorTest, CrearTablaLlenaVariableDigitosYParentesis) {
   }
 }
 
-TEST_F(GeneradorTest, CrearTablaCuentaDeParentesisImpares) {
+TEST_F(GeneradorTest, CrearTablaSplitsAnOddParenthesisCount) {
   Crear(39, 30, 31);
   int iAbre = 0, iCierra = 0;
   for (int i = 0; i < kNumSimbolos; ++i) {
@@ -88,7 +88,7 @@ TEST_F(GeneradorTest, CrearTablaCuentaDeParentesisImpares) {
   EXPECT_EQ(iCierra, 15);
 }
 
-TEST_F(GeneradorTest, CrearTablaRechazaSumasDistintasDeCienSinTocarLaTabla) {
+TEST_F(GeneradorTest, CrearTablaRefusesSumsOtherThanAHundredAndLeavesTheTable) {
   struct Caso {
     int iLinea;
     std::uint32_t iN, iX, iP;
@@ -173,7 +173,7 @@ struct Recuento {
   }
 }
 
-TEST_F(GeneradorTest, GenerarSigueLaGramaticaYGastaLasTiradasEsperadas) {
+TEST_F(GeneradorTest, GenerarFollowsTheGrammarAndSpendsTheExpectedDraws) {
   struct Caso {
     int iLinea;
     std::uint32_t iN, iX, iP, iL;
@@ -244,7 +244,7 @@ TEST_F(GeneradorTest, GenerarSigueLaGramaticaYGastaLasTiradasEsperadas) {
   }
 }
 
-TEST_F(GeneradorTest, GenerarTrazasComprobadasAMano) {
+TEST_F(GeneradorTest, GenerarTracesCheckedByHand) {
   struct Caso {
     int iLinea;
     std::uint32_t iN, iX, iP, iL, iSemilla;
@@ -274,7 +274,7 @@ TEST_F(GeneradorTest, GenerarTrazasComprobadasAMano) {
   }
 }
 
-TEST_F(GeneradorTest, GenerarSinParentesisDaSiempreElLargoMinimo) {
+TEST_F(GeneradorTest, GenerarWithoutParenthesesAlwaysGivesTheShortestLength) {
   struct Caso {
     int iLinea;
     std::uint32_t iL;
@@ -303,7 +303,7 @@ TEST_F(GeneradorTest, GenerarSinParentesisDaSiempreElLargoMinimo) {
   }
 }
 
-TEST_F(GeneradorTest, GenerarNoLeeElPorcentajeDeParentesis) {
+TEST_F(GeneradorTest, GenerarDoesNotReadTheParenthesisPercentage) {
   Crear(30, 40, 30);
   for (std::uint32_t iP : {0u, 30u, 99u, 12345u}) {
     SCOPED_TRACE(iP);
@@ -318,7 +318,7 @@ TEST_F(GeneradorTest, GenerarNoLeeElPorcentajeDeParentesis) {
 
 using GeneradorDeathTest = GeneradorTest;
 
-TEST_F(GeneradorDeathTest, GenerarFueraDeSusLimitesAbortaConUnMensaje) {
+TEST_F(GeneradorDeathTest, GenerarOutsideItsLimitsAbortsWithAMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   {
     GeneradorExpresion oSinTabla{};
@@ -331,7 +331,7 @@ TEST_F(GeneradorDeathTest, GenerarFueraDeSusLimitesAbortaConUnMensaje) {
   EXPECT_DEATH(oGen.Generar(9, 71, 30, 30), ".");  // operand part beyond the table
 }
 
-TEST_F(GeneradorDeathTest, MutarSinTablaAbortaConUnMensaje) {
+TEST_F(GeneradorDeathTest, MutarWithoutATableAbortsWithAMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   GeneradorExpresion oSinTabla{};
   std::strcpy(oSinTabla.sTemporal, "1+x");
@@ -340,7 +340,7 @@ TEST_F(GeneradorDeathTest, MutarSinTablaAbortaConUnMensaje) {
 
 // --------------------------------------------------------------------- Mutar
 
-TEST_F(GeneradorTest, MutarTrazasComprobadasAMano) {
+TEST_F(GeneradorTest, MutarTracesCheckedByHand) {
   struct Caso {
     int iLinea;
     std::uint32_t iN, iX, iP, iSemilla;
@@ -391,7 +391,7 @@ std::string MutacionEsperada(std::string sTexto, const char* sTabla, std::uint32
   return sTexto;
 }
 
-TEST_F(GeneradorTest, MutarConservaLargoYParentesisYCambiaUnSoloSimbolo) {
+TEST_F(GeneradorTest, MutarKeepsLengthAndParenthesesAndChangesOneSymbol) {
   struct Caso {
     int iLinea;
     std::uint32_t iN, iX, iP, iL;
@@ -442,7 +442,7 @@ TEST_F(GeneradorTest, MutarConservaLargoYParentesisYCambiaUnSoloSimbolo) {
   }
 }
 
-TEST_F(GeneradorTest, MutarDejaIgualLoQueNoPuedeCambiar) {
+TEST_F(GeneradorTest, MutarLeavesAloneWhatCannotChange) {
   struct Caso {
     int iLinea;
     std::uint32_t iN, iX, iP;
@@ -468,7 +468,7 @@ TEST_F(GeneradorTest, MutarDejaIgualLoQueNoPuedeCambiar) {
   }
 }
 
-TEST_F(GeneradorTest, MutarConUnSoloDigitoSoloCambiaOperadores) {
+TEST_F(GeneradorTest, MutarWithASingleDigitChangesOnlyOperators) {
   Crear(1, 0, 99);
   for (std::uint32_t iSemilla = 0; iSemilla < 200; ++iSemilla) {
     Cargar("(1+1)*1");

@@ -174,11 +174,13 @@ std::string Atributo(const std::string& s, const std::string& sEtiqueta, const s
 // The y axis labels of the upper panel, as numbers.
 std::vector<double> MarcasEjeY(const std::string& s) {
   std::vector<double> v;
+  const std::string sArea = "<rect class=\"area\"";
+  const double dFondo = std::stod(Atributo(s, sArea, "y")) + std::stod(Atributo(s, sArea, "height"));
   const std::string sQue = "text-anchor=\"end\" font-size=\"12\">";
   for (std::size_t i = s.find(sQue); i != std::string::npos; i = s.find(sQue, i + 1)) {
     const std::size_t iTag = s.rfind("<text ", i);
     const double y = std::stod(Atributo(s, "<text ", "y", iTag));
-    if (y < 450) v.push_back(std::stod(s.substr(i + sQue.size())));
+    if (y < dFondo + 10) v.push_back(std::stod(s.substr(i + sQue.size())));
   }
   return v;
 }
@@ -205,6 +207,34 @@ std::vector<Orden> Ordenes(const std::string& d) {
     v.back().aNumeros.push_back(std::stod(t));
   }
   return v;
+}
+
+struct Rect {
+  double x0, y0, x1, y1;
+  bool Contiene(double x, double y, double dHolgura = 0) const {
+    return x >= x0 - dHolgura && x <= x1 + dHolgura && y >= y0 - dHolgura && y <= y1 + dHolgura;
+  }
+};
+
+// The rectangles of the tags that start with sEtiqueta, in the order of the picture.
+std::vector<Rect> Rectangulos(const std::string& s, const std::string& sEtiqueta) {
+  std::vector<Rect> v;
+  for (std::size_t i = s.find(sEtiqueta); i != std::string::npos; i = s.find(sEtiqueta, i + 1)) {
+    const double x = std::stod(Atributo(s, sEtiqueta, "x", i)), y = std::stod(Atributo(s, sEtiqueta, "y", i));
+    v.push_back({x, y, x + std::stod(Atributo(s, sEtiqueta, "width", i)),
+                 y + std::stod(Atributo(s, sEtiqueta, "height", i))});
+  }
+  return v;
+}
+
+// The plot areas: the samples' panel, then the improvements' one.
+std::vector<Rect> Areas(const std::string& s) { return Rectangulos(s, "<rect class=\"area\""); }
+
+// The picture's own coordinates, from its viewBox.
+Rect Lienzo(const std::string& s) {
+  Rect r{};
+  EXPECT_EQ(std::sscanf(Atributo(s, "<svg ", "viewBox").c_str(), "%lf %lf %lf %lf", &r.x0, &r.y0, &r.x1, &r.y1), 4);
+  return r;
 }
 
 bool HayXmllint() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
@@ -354,10 +384,15 @@ TEST_F(GraficoTest, ReadsTheLastRunOfRealResultsFiles) {
         EXPECT_LT(m.dAprox, c.aMejoras[i - 1].dAprox);
       }
     }
-    EXPECT_EQ(c.aListado, aEsperadas.back().aGenes);
-    EXPECT_GE(c.aListado.size(), o.iGenesMin);
-    EXPECT_LE(c.aListado.size(), o.iGenesMax);
-    EXPECT_EQ(std::any_of(c.aListado.begin(), c.aListado.end(),
+    const auto& aListado = c.aMejoras.back().aListado;
+    EXPECT_EQ(aListado, aEsperadas.back().aGenes);
+    for (std::size_t i = 0; i < aEsperadas.size(); ++i) {
+      EXPECT_EQ(c.aMejoras[i].aListado, aEsperadas[i].aGenes) << "improvement " << i + 1;
+      EXPECT_EQ(c.aMejoras[i].sFalla, "") << "improvement " << i + 1;
+    }
+    EXPECT_GE(aListado.size(), o.iGenesMin);
+    EXPECT_LE(aListado.size(), o.iGenesMax);
+    EXPECT_EQ(std::any_of(aListado.begin(), aListado.end(),
                           [](const std::string& l) { return l.find(") goto ") != std::string::npos; }),
               o.bGoto);
   }
@@ -371,8 +406,8 @@ TEST_F(GraficoTest, EveryLoggedProgramGivesItsLoggedFitnessAgain) {
     std::string sMotivo;
     ASSERT_EQ(grafico::LeerCorrida(s, c, sMotivo), grafico::kBien) << sMotivo;
     std::vector<Gen> aGenes;
-    ASSERT_TRUE(grafico::LeerGenes(c.aListado, aGenes, sMotivo)) << sMotivo;
-    ASSERT_EQ(aGenes.size(), c.aListado.size());
+    ASSERT_EQ(grafico::GenesDe(c, c.aMejoras.size() - 1, aGenes, sMotivo), grafico::kBien) << sMotivo;
+    ASSERT_EQ(aGenes.size(), c.aMejoras.back().aListado.size());
     const auto e = grafico::Ejecutar(aGenes, c.iNumCiclos, c.oEntrada, c.oSalidas);
     EXPECT_EQ(e.aResultados.size(), o.iMuestras);
     EXPECT_EQ(ConSeisDecimales(e.fAprox), c.aMejoras.back().sAprox);
@@ -403,14 +438,11 @@ TEST_F(GraficoTest, PictureHoldsAPointPerSampleAndPerImprovement) {
     ASSERT_EQ(Contar(sSvg, "<g class=\"programa\""), aPrograma.size());
     ASSERT_EQ(Contar(sSvg, "<g class=\"mejora\""), aMejora.size());
 
+    const auto aAreas = Areas(sSvg);
+    ASSERT_EQ(aAreas.size(), 2u);
     for (std::size_t i = 0; i < aPrograma.size() && i < aObjetivo.size(); ++i) {
       EXPECT_EQ(aPrograma[i].x, aObjetivo[i].x) << "sample " << i;
-      for (const Punto& p : {aPrograma[i], aObjetivo[i]}) {
-        EXPECT_GE(p.x, 95);
-        EXPECT_LE(p.x, 870);
-        EXPECT_GE(p.y, 100);
-        EXPECT_LE(p.y, 440);
-      }
+      for (const Punto& p : {aPrograma[i], aObjetivo[i]}) EXPECT_TRUE(aAreas[0].Contiene(p.x, p.y)) << i;
     }
     // Each improvement point is the corner where its step begins.
     const auto aOrdenes = Ordenes(Atributo(sSvg, "<path class=\"escalera\"", "d"));
@@ -436,6 +468,8 @@ TEST_F(GraficoTest, FitnessStepsAndLegendsStayInsideThePicture) {
   for (const auto& o : kOrigenes) {
     SCOPED_TRACE(std::to_string(o.iLinea) + ": " + o.sQue);
     const std::string sSvg = Dibujar(Resultados(o));
+    const auto aAreas = Areas(sSvg);
+    ASSERT_EQ(aAreas.size(), 2u);
     ASSERT_EQ(Contar(sSvg, "<path class=\"escalera\""), 1u);
     const auto aOrdenes = Ordenes(Atributo(sSvg, "<path class=\"escalera\"", "d"));
     ASSERT_FALSE(aOrdenes.empty());
@@ -462,31 +496,21 @@ TEST_F(GraficoTest, FitnessStepsAndLegendsStayInsideThePicture) {
         default:
           ADD_FAILURE() << "unexpected command";
       }
-      for (double x : aX) {
-        EXPECT_GE(x, 95);
-        EXPECT_LE(x, 870);
-      }
-      for (double y : aY) {
-        EXPECT_GE(y, 550);
-        EXPECT_LE(y, 890);
-      }
+      for (double x : aX) EXPECT_TRUE(aAreas[1].Contiene(x, aAreas[1].y0)) << x;
+      for (double y : aY) EXPECT_TRUE(aAreas[1].Contiene(aAreas[1].x0, y)) << y;
     }
     EXPECT_EQ(iBajadas + 1, EntradasDeLaUltima(Resultados(o)).size());
-    for (const Punto& p : Marcas(sSvg, "mejora")) {
-      EXPECT_GE(p.x, 95);
-      EXPECT_LE(p.x, 870);
-      EXPECT_GE(p.y, 550);
-      EXPECT_LE(p.y, 890);
-    }
+    for (const Punto& p : Marcas(sSvg, "mejora")) EXPECT_TRUE(aAreas[1].Contiene(p.x, p.y));
 
     // No samples, nothing to explain in the upper panel.
     const std::string kLeyenda = "<g class=\"leyenda\">\n<rect ";
     EXPECT_EQ(Contar(sSvg, kLeyenda), o.iMuestras ? 2u : 1u);
+    const Rect oLienzo = Lienzo(sSvg);
     for (std::size_t i = sSvg.find(kLeyenda); i != std::string::npos; i = sSvg.find(kLeyenda, i + 1)) {
       const double x = std::stod(Atributo(sSvg, "<rect ", "x", i));
       const double w = std::stod(Atributo(sSvg, "<rect ", "width", i));
       EXPECT_GE(x, 0);
-      EXPECT_LE(x + w, 900);
+      EXPECT_LE(x + w, oLienzo.x1);
     }
   }
 }
@@ -536,10 +560,11 @@ TEST_F(GraficoTest, FailedSamplesAreMarkedAndLeaveTheAxisAlone) {
   const auto aObjetivo = Marcas(sFalla, "objetivo");
   ASSERT_EQ(aObjetivo.size(), 5u);
   EXPECT_EQ(aFallos[0].x, aObjetivo[2].x);  // X = 3
-  EXPECT_GE(aFallos[0].y, 100);
-  EXPECT_LE(aFallos[0].y, 440);
-  EXPECT_NE(sFalla.find("Fallo del programa (9999999)"), std::string::npos);
-  EXPECT_EQ(sExacto.find("Fallo del programa"), std::string::npos);
+  const auto aAreas = Areas(sFalla);
+  ASSERT_EQ(aAreas.size(), 2u);
+  EXPECT_TRUE(aAreas[0].Contiene(aFallos[0].x, aFallos[0].y));
+  EXPECT_NE(sFalla.find("Fallo en una muestra (9999999)"), std::string::npos);
+  EXPECT_EQ(sExacto.find("Fallo en una muestra"), std::string::npos);
   EXPECT_EQ(Contar(sExacto, "<g class=\"fallo\""), 0u);
 
   // The axis and every other mark are where the exact program has them.
@@ -553,15 +578,29 @@ TEST_F(GraficoTest, FailedSamplesAreMarkedAndLeaveTheAxisAlone) {
   ASSERT_EQ(aObjetivoExacto.size(), 5u);
   ASSERT_EQ(aProgramaExacto.size(), 5u);
   ASSERT_EQ(aPrograma.size(), 4u);
+  // The legend of the failing one is longer, and so are the fitness labels:
+  // positions count within the plot area.
+  const Rect oArea = aAreas[0], oAreaExacta = Areas(sExacto).at(0);
+  auto EnArea = [](const Rect& r, const Punto& p) {
+    return Punto{(p.x - r.x0) / (r.x1 - r.x0), (p.y - r.y0) / (r.y1 - r.y0)};
+  };
   for (std::size_t i = 0, j = 0; i < 5; ++i) {
-    EXPECT_EQ(aObjetivo[i].y, aObjetivoExacto[i].y) << i;
+    EXPECT_NEAR(EnArea(oArea, aObjetivo[i]).y, EnArea(oAreaExacta, aObjetivoExacto[i]).y, 1e-3) << i;
+    EXPECT_NEAR(EnArea(oArea, aObjetivo[i]).x, EnArea(oAreaExacta, aObjetivoExacto[i]).x, 1e-3) << i;
     if (i == 2) continue;
-    EXPECT_EQ(aPrograma[j].x, aProgramaExacto[i].x) << i;
-    EXPECT_EQ(aPrograma[j].y, aProgramaExacto[i].y) << i;
+    EXPECT_EQ(aPrograma[j].x, aObjetivo[i].x) << i;
+    EXPECT_NEAR(EnArea(oArea, aPrograma[j]).y, EnArea(oAreaExacta, aProgramaExacto[i]).y, 1e-3) << i;
     ++j;
   }
-  // The line of the program skips the failed sample.
-  EXPECT_EQ(Contar(Atributo(sFalla, "<polyline class=\"linea-programa\"", "points"), ","), 4u);
+  // The curve of the program breaks at the failed sample, and only there.
+  const auto aCurvaFalla = Ordenes(Atributo(sFalla, "<path class=\"curva-programa\"", "d"));
+  const auto aCurvaExacta = Ordenes(Atributo(sExacto, "<path class=\"curva-programa\"", "d"));
+  auto Tramos = [](const std::vector<Orden>& v) {
+    return std::count_if(v.begin(), v.end(), [](const Orden& o) { return o.cLetra == 'M'; });
+  };
+  EXPECT_EQ(Tramos(aCurvaExacta), 1);
+  EXPECT_EQ(Tramos(aCurvaFalla), 2);
+  EXPECT_EQ(aCurvaFalla.size(), aCurvaExacta.size() + 1 - 2);  // two segments fewer, one M more
 }
 
 TEST_F(GraficoTest, ResultsFileConvertedToUtf8ReadsAsTheLatin1One) {
@@ -584,7 +623,7 @@ TEST_F(GraficoTest, ResultsFileConvertedToUtf8ReadsAsTheLatin1One) {
       EXPECT_EQ(b.aMejoras[i].iPasada, a.aMejoras[i].iPasada);
       EXPECT_EQ(b.aMejoras[i].sAprox, a.aMejoras[i].sAprox);
     }
-    EXPECT_EQ(b.aListado, a.aListado);
+    for (std::size_t i = 0; i < a.aMejoras.size(); ++i) EXPECT_EQ(b.aMejoras[i].aListado, a.aMejoras[i].aListado);
     EXPECT_EQ(b.iUltimaFase, a.iUltimaFase);
     EXPECT_EQ(b.bTerminada, a.bTerminada);
     EXPECT_EQ(Dibujar(sUtf8), Dibujar(sLatin1));
@@ -715,20 +754,20 @@ TEST(LeerGenTest, LinesThatAreNoGeneSayWhy) {
     const char* sMotivo;  // part of the reason
   };
   const Caso kCasos[] = {
-      {__LINE__, 1, "1 Y = X;", "does not start with its number"},
-      {__LINE__, 1, "2: Y = X;", "does not start with its number"},
-      {__LINE__, 1, "1: Y = X", "does not end with"},
-      {__LINE__, 1, "1: Y == X;", "is not \"V = E\""},
-      {__LINE__, 1, "1: Q = X;", "names no variable"},
-      {__LINE__, 1, "1: Y = X%2;", "holds the character '%'"},
-      {__LINE__, 1, "1: Y = X+W;", "mixes two variables"},
-      {__LINE__, 1, "1: Y = " + std::string(kTamExpresionGen, '1') + ";", "too long"},
-      {__LINE__, 1, "1: if( Y ? X ) goto 2;", "comparator"},
-      {__LINE__, 1, "1: if( Y < X ) goto ;", "no jump target"},
-      {__LINE__, 1, "1: if( Y < X ) goto 2a;", "no jump target"},
-      {__LINE__, 1, "1: if( Y < X ) goto 4294967296;", "beyond 4294967295"},
-      {__LINE__, 1, "1: if( Y < X ) 2;", "is not \"if( V K E ) goto T\""},
-      {__LINE__, 1, "1: if( Q < X ) goto 2;", "names no variable"},
+      {__LINE__, 1, "1 Y = X;", "no empieza con su n\xFAmero"},
+      {__LINE__, 1, "2: Y = X;", "no empieza con su n\xFAmero"},
+      {__LINE__, 1, "1: Y = X", "no termina con \xAB;\xBB"},
+      {__LINE__, 1, "1: Y == X;", "no es \xABV = E\xBB"},
+      {__LINE__, 1, "1: Q = X;", "no nombra una variable"},
+      {__LINE__, 1, "1: Y = X%2;", "tiene el car\xE1" "cter \xAB%\xBB"},
+      {__LINE__, 1, "1: Y = X+W;", "mezcla dos variables"},
+      {__LINE__, 1, "1: Y = " + std::string(kTamExpresionGen, '1') + ";", "demasiado larga"},
+      {__LINE__, 1, "1: if( Y ? X ) goto 2;", "no tiene comparaci\xF3n"},
+      {__LINE__, 1, "1: if( Y < X ) goto ;", "no tiene destino de salto"},
+      {__LINE__, 1, "1: if( Y < X ) goto 2a;", "no tiene destino de salto"},
+      {__LINE__, 1, "1: if( Y < X ) goto 4294967296;", "mayor que 4294967295"},
+      {__LINE__, 1, "1: if( Y < X ) 2;", "no es \xABif( V K E ) goto T\xBB"},
+      {__LINE__, 1, "1: if( Q < X ) goto 2;", "no nombra una variable"},
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
@@ -794,7 +833,7 @@ TEST(LeerGenTest, ListingOfMoreGenesThanAProgramHoldsIsRefused) {
   EXPECT_EQ(aGenes.size(), kMaxGenes);
   aLineas.push_back(std::to_string(kMaxGenes + 1) + ": Y = X+1;");
   EXPECT_FALSE(grafico::LeerGenes(aLineas, aGenes, sMotivo));
-  EXPECT_NE(sMotivo.find("at most " + std::to_string(kMaxGenes)), std::string::npos) << sMotivo;
+  EXPECT_NE(sMotivo.find("como mucho " + std::to_string(kMaxGenes)), std::string::npos) << sMotivo;
 }
 
 // ------------------------------------------------ the command itself
@@ -829,36 +868,40 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
   };
   const std::vector<std::string> kNormal = {"entrada.txt", "salida.svg"};
   const Caso kCasos[] = {
-      {__LINE__, sEjemplo, {"falta.txt", "salida.svg"}, 2, "cannot read the results file \"falta.txt\"", ""},
-      {__LINE__, sEjemplo, {"carpeta", "salida.svg"}, 2, "cannot read the results file \"carpeta\"", ""},
-      {__LINE__, Datos("corrida_ejemplo.ini"), kNormal, 3, "\"entrada.txt\" is not a tazel12 results file", ""},
-      {__LINE__, sAzar, kNormal, 3, "\"entrada.txt\" is not a tazel12 results file", ""},
-      {__LINE__, "", kNormal, 3, "\"entrada.txt\" is not a tazel12 results file", ""},
+      {__LINE__, sEjemplo, {"falta.txt", "salida.svg"}, 2, "no se puede leer el archivo de resultados \xAB" "falta.txt\xBB: no existe", ""},
+      {__LINE__, sEjemplo, {"carpeta", "salida.svg"}, 2, "no se puede leer el archivo de resultados \xAB" "carpeta\xBB: es una carpeta", ""},
+      {__LINE__, Datos("corrida_ejemplo.ini"), kNormal, 3, "\xAB" "entrada.txt\xBB no es un archivo de resultados de tazel12", ""},
+      {__LINE__, sAzar, kNormal, 3, "\xAB" "entrada.txt\xBB no es un archivo de resultados de tazel12", ""},
+      {__LINE__, "", kNormal, 3, "\xAB" "entrada.txt\xBB no es un archivo de resultados de tazel12", ""},
       {__LINE__, Cambiar(sEjemplo, "N\xFAmero de ciclos CPU: 100\n", ""), kNormal, 3,
-       "\"entrada.txt\" has a damaged header", ""},
+       "\xAB" "entrada.txt\xBB tiene un encabezado da\xF1" "ado", ""},
       {__LINE__, Cambiar(sEjemplo, "[0.284427]", "[0.28x427]"), kNormal, 3,
-       "\"entrada.txt\" has a damaged improvement line", ""},
+       "\xAB" "entrada.txt\xBB tiene una l\xEDnea de mejora da\xF1" "ada", ""},
       {__LINE__, Cambiar(sEjemplo, "5: W = 5*Z*(Z*Z);", "5: W = 5*Z*(Z*Z)"), kNormal, 3,
-       "\"entrada.txt\" has a damaged listing", ""},
+       "\xAB" "entrada.txt\xBB tiene un listado da\xF1" "ado", ""},
       {__LINE__, Cambiar(sEjemplo, "4: Y = Y-3/Y/Y;", "4: Q = Y-3/Y/Y;"), kNormal, 3,
-       "\"entrada.txt\" has a damaged listing", ""},
+       "\xAB" "entrada.txt\xBB tiene un listado da\xF1" "ado", ""},
       {__LINE__, sEjemplo.substr(0, sEjemplo.rfind("4: Y = Y-3/Y/Y;")), kNormal, 3,
-       "\"entrada.txt\" has a damaged listing", ""},
-      {__LINE__, Datos("encabezado_ejemplo.txt"), kNormal, 4, "\"entrada.txt\" holds no improvement", ""},
-      {__LINE__, sSinMejoras, kNormal, 4, "\"entrada.txt\" holds no improvement", ""},
-      {__LINE__, sEjemplo, {}, 1, "usage: tazel12-grafico", ""},
-      {__LINE__, sEjemplo, {"entrada.txt"}, 1, "usage: tazel12-grafico", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "salida.svg", "otra.svg"}, 1, "usage: tazel12-grafico", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", ""}, 1, "usage: tazel12-grafico", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "entrada.txt"}, 1, "\"entrada.txt\" is the results file itself", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "./carpeta/../entrada.txt"}, 1, "is the results file itself", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "no/existe/salida.svg"}, 5, "cannot write \"no/existe/salida.svg\"", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "carpeta"}, 5, "\"carpeta\" is not a plain file", ""},
-      {__LINE__, sEjemplo, {"entrada.txt", "/dev/null"}, 5, "\"/dev/null\" is not a plain file", ""},
-      {__LINE__, sEjemplo, {"-h"}, 0, "", "usage: tazel12-grafico RESULTS_FILE OUTPUT.svg"},
+       "\xAB" "entrada.txt\xBB tiene un listado da\xF1" "ado", ""},
+      {__LINE__, Datos("encabezado_ejemplo.txt"), kNormal, 4, "\xAB" "entrada.txt\xBB no tiene ninguna mejora", ""},
+      {__LINE__, sSinMejoras, kNormal, 4, "\xAB" "entrada.txt\xBB no tiene ninguna mejora", ""},
+      {__LINE__, sEjemplo, {}, 1, "tazel12-grafico: hacen falta dos nombres de archivo", ""},
+      {__LINE__, sEjemplo, {"entrada.txt"}, 1, "tazel12-grafico: hacen falta dos nombres de archivo", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "salida.svg", "otra.svg"}, 1, "tazel12-grafico: hacen falta dos nombres de archivo", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", ""}, 1, "tazel12-grafico: hacen falta dos nombres de archivo", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "entrada.txt"}, 1, "\xAB" "entrada.txt\xBB es el propio archivo de resultados", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "./carpeta/../entrada.txt"}, 1, "es el propio archivo de resultados", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "no/existe/salida.svg"}, 5, "no se puede escribir \xABno/existe/salida.svg\xBB: no existe", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "carpeta"}, 5, "\xAB" "carpeta\xBB no es un archivo normal", ""},
+      {__LINE__, sEjemplo, {"entrada.txt", "/dev/null"}, 5, "\xAB/dev/null\xBB no es un archivo normal", ""},
+      {__LINE__, sEjemplo, {"-h"}, 0, "", "uso: tazel12-grafico ARCHIVO_DE_RESULTADOS SALIDA.svg"},
+      {__LINE__, sEjemplo, {"--ayuda"}, 0, "", "uso: tazel12-grafico ARCHIVO_DE_RESULTADOS SALIDA.svg"},
+      {__LINE__, sEjemplo, {"-x", "entrada.txt", "salida.svg"}, 1, "opci\xF3n desconocida \xAB-x\xBB", ""},
+      // After "--" a name may start with "-".
+      {__LINE__, sEjemplo, {"--", "entrada.txt", "-salida.svg"}, 0, "", ""},
       // A listing edited by hand still draws, with a warning.
       {__LINE__, Cambiar(sEjemplo, "4: Y = Y-3/Y/Y;", "4: Y = Y-4/Y/Y;"), kNormal, 0,
-       "warning: the last program of \"entrada.txt\" gives the fitness", ""},
+       "aviso: el \xFAltimo programa de \xAB" "entrada.txt\xBB da la aproximaci\xF3n 0.235086; el archivo dice 0.284427", ""},
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
@@ -866,6 +909,7 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
     std::string sOrden = std::string("'") + TAZEL12_GRAFICO + "'";
     for (const auto& a : c.aArgumentos) sOrden += " '" + a + "'";
     sOrden += " >salida.txt 2>error.txt";
+    sOrden = "LC_ALL=C " + sOrden;  // messages in Latin-1, as the sources write them
     const int iSistema = std::system(sOrden.c_str());
     ASSERT_TRUE(WIFEXITED(iSistema));
     EXPECT_EQ(WEXITSTATUS(iSistema), c.iEstado);
@@ -876,7 +920,7 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
     } else {
       EXPECT_NE(sError.find(c.sError), std::string::npos) << sError;
     }
-    if (!sError.empty() && sError.find("usage:") == std::string::npos) {
+    if (!sError.empty()) {
       EXPECT_EQ(sError.rfind("tazel12-grafico: ", 0), 0u) << sError;
       EXPECT_EQ(std::count(sError.begin(), sError.end(), '\n'), 1) << sError;
     }
@@ -896,6 +940,10 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
     EXPECT_FALSE(std::filesystem::exists("otra.svg"));
     EXPECT_TRUE(std::filesystem::is_empty("carpeta"));
     std::filesystem::remove("salida.svg");
+    if (c.aArgumentos.size() == 3 && c.aArgumentos[0] == "--") {
+      EXPECT_TRUE(std::filesystem::exists(c.aArgumentos[2]));
+      std::filesystem::remove(c.aArgumentos[2]);
+    }
   }
 }
 
@@ -904,12 +952,12 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
 TEST_F(GraficoTest, AFailedWriteKeepsTheOlderPicture) {
   EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
   EscribirArchivo("vieja.svg", "<svg/>");
-  const std::string sOrden = std::string("ulimit -f 1; trap '' XFSZ; '") + TAZEL12_GRAFICO +
+  const std::string sOrden = std::string("ulimit -f 1; trap '' XFSZ; LC_ALL=C '") + TAZEL12_GRAFICO +
                              "' entrada.txt vieja.svg 2>error.txt";
   const int iSistema = std::system(sOrden.c_str());
   ASSERT_TRUE(WIFEXITED(iSistema));
   EXPECT_EQ(WEXITSTATUS(iSistema), grafico::kSinEscritura);
-  EXPECT_NE(LeerArchivo("error.txt").find("cannot write \"vieja.svg\""), std::string::npos);
+  EXPECT_NE(LeerArchivo("error.txt").find("no se puede escribir \xABvieja.svg\xBB"), std::string::npos);
   EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
   for (const auto& e : std::filesystem::directory_iterator("."))
     EXPECT_EQ(e.path().filename().string().rfind("vieja.svg.", 0), std::string::npos) << e.path();

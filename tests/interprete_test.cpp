@@ -14,8 +14,11 @@
 
 #include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
+
+using ayuda::MismoFloat;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -24,11 +27,6 @@ constexpr std::uint32_t kSinLimite = 1000;
 // (9+1) seven times over: 10^7, exact in a float.
 const std::string kDiezMillones =
     "(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)*(9+1)";
-
-bool MismoFloat(float a, float b) {
-  if (std::isnan(a) && std::isnan(b)) return true;
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 
 class Interprete : public testing::Test {
  protected:
@@ -41,16 +39,7 @@ class Interprete : public testing::Test {
   // Puts gene j in place and makes it the last one.
   void PonerGen(std::uint32_t j, char cTipo, char cVariable, char cComparador, char cVarExpr,
            const std::string& sExpresion, std::uint32_t iSalto = 0) {
-    Gen& g = p->aGenes[j];
-    g.bEjecutado = 0;
-    g.cTipo = cTipo;
-    g.cVariable = cVariable;
-    g.cComparador = cComparador;
-    g.cVarExpr = cVarExpr;
-    ASSERT_LT(sExpresion.size(), kTamExpresionGen);
-    std::memset(g.sExpresion, 0, sizeof g.sExpresion);
-    std::memcpy(g.sExpresion, sExpresion.data(), sExpresion.size());
-    g.iSalto = iSalto;
+    p->aGenes[j] = ayuda::HacerGen(cTipo, cVariable, cComparador, cVarExpr, sExpresion, iSalto);
     p->iNumGenes = j;
   }
   // Assignment: cVariable := expression of cVarExpr.
@@ -615,9 +604,7 @@ TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
   p->iNumGenes = 1;
   p->iNumCiclos = 1;
   Gen& g = p->aGenes[1];
-  g.cTipo = 'S';
-  g.cVariable = 'Y';
-  g.cVarExpr = 'X';
+  g = ayuda::HacerGen('S', 'Y', '=', 'X', "");
   for (const char* sTexto : kTextos) {
     SCOPED_TRACE(sTexto);
     std::strcpy(g.sExpresion, sTexto);

@@ -9,22 +9,14 @@
 
 #include "candidates/Gen.h"
 #include "candidates/SerVivo.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
+using ayuda::HacerGen;
+
 const char kCabeza[] = "float fSerVivo(float X)\n{\nfloat W=0, Y=0, Z=0;\n";
 const char kCola[] = "return Y;\n}\n";
-
-void Poner(Gen& o, char cTipo, char cVariable, char cComparador, char cVarExpr, const char* sExpresion,
-           std::uint32_t iSalto, std::uint8_t bEjecutado = 1) {
-  o.bEjecutado = bEjecutado;
-  o.cTipo = cTipo;
-  o.cVariable = cVariable;
-  o.cComparador = cComparador;
-  o.cVarExpr = cVarExpr;
-  std::strcpy(o.sExpresion, sExpresion);
-  o.iSalto = iSalto;
-}
 
 class ListadoTest : public ::testing::Test {
  protected:
@@ -42,10 +34,10 @@ class ListadoTest : public ::testing::Test {
   // The four genes of the example listing; gene 3 carries a comparison and a
   // target that an assignment does not show.
   void CuatroGenes() {
-    Poner(poSer->aGenes[1], 'S', 'Y', '=', 'X', "x*2+1", 0);
-    Poner(poSer->aGenes[2], 'I', 'W', '>', 'Y', "x+3", 4);
-    Poner(poSer->aGenes[3], 'S', 'Z', '<', 'Y', "(x-2)/4", 2);
-    Poner(poSer->aGenes[4], 'I', 'Z', '!', 'X', "x*5", 0);
+    poSer->aGenes[1] = HacerGen('S', 'Y', '=', 'X', "x*2+1", 0, 1);
+    poSer->aGenes[2] = HacerGen('I', 'W', '>', 'Y', "x+3", 4, 1);
+    poSer->aGenes[3] = HacerGen('S', 'Z', '<', 'Y', "(x-2)/4", 2, 1);
+    poSer->aGenes[4] = HacerGen('I', 'Z', '!', 'X', "x*5", 0, 1);
     poSer->iNumGenes = 4;
   }
 
@@ -68,7 +60,7 @@ TEST_F(ListadoTest, EjemploDeCuatroGenesByteAByte) {
   EXPECT_EQ(Listar(), kCuatroGenes);
 }
 
-TEST_F(ListadoTest, LasMarcasDeEjecucionNoCambianElListado) {
+TEST_F(ListadoTest, ExecutedFlagsDoNotChangeTheListing) {
   const std::uint8_t kMarcas[][4] = {{1, 1, 1, 1}, {0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 0, 0}};
   CuatroGenes();
   for (const auto& aMarcas : kMarcas) {
@@ -77,8 +69,8 @@ TEST_F(ListadoTest, LasMarcasDeEjecucionNoCambianElListado) {
   }
 }
 
-TEST_F(ListadoTest, SinGenesSoloCabezaYCola) {
-  Poner(poSer->aGenes[1], 'S', 'Y', '=', 'X', "x", 0);  // beyond the count: not listed
+TEST_F(ListadoTest, NoGenesGiveOnlyTheHeadAndTheTail) {
+  poSer->aGenes[1] = HacerGen('S', 'Y', '=', 'X', "x", 0, 1);  // beyond the count: not listed
   poSer->iNumGenes = 0;
   EXPECT_EQ(Listar(), std::string(kCabeza) + kCola);
 }
@@ -101,21 +93,22 @@ TEST_F(ListadoTest, LineasDeUnGen) {
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
-    Poner(poSer->aGenes[1], c.cTipo, c.cVariable, c.cComparador, c.cVarExpr, c.sExpresion, c.iSalto);
+    poSer->aGenes[1] =
+        HacerGen(c.cTipo, c.cVariable, c.cComparador, c.cVarExpr, c.sExpresion, c.iSalto, 1);
     poSer->iNumGenes = 1;
     EXPECT_EQ(Listar(), std::string(kCabeza) + c.sLinea + kCola);
     EXPECT_STREQ(poSer->aGenes[1].sExpresion, c.sExpresion) << "listing must not touch the gene";
   }
 }
 
-TEST_F(ListadoTest, NumerosDeDosCifrasSinCerosNiEspacios) {
+TEST_F(ListadoTest, TwoDigitNumbersHaveNoLeadingZerosOrSpaces) {
   std::string sEsperado = kCabeza;
   for (std::uint32_t g = 1; g <= 12; ++g) {
     if (g == 10) {
-      Poner(poSer->aGenes[g], 'I', 'X', '>', 'Z', "x-1", 12);
+      poSer->aGenes[g] = HacerGen('I', 'X', '>', 'Z', "x-1", 12, 1);
       sEsperado += "10: if( X > Z-1 ) goto 12;\n";
     } else {
-      Poner(poSer->aGenes[g], 'S', 'Y', '=', 'Y', "x+1", 0);
+      poSer->aGenes[g] = HacerGen('S', 'Y', '=', 'Y', "x+1", 0, 1);
       sEsperado += std::to_string(g) + ": Y = Y+1;\n";
     }
   }
@@ -142,7 +135,7 @@ class ListadoMasLargoTest : public ListadoTest {
     sEsperado = kCabeza;
     for (std::uint32_t g = 1; g <= kMaxGenes; ++g) {
       const std::uint32_t iSalto = g == 66 ? 65 : 66;
-      Poner(poSer->aGenes[g], 'I', 'Z', '<', 'W', sTexto.c_str(), iSalto, 0);
+      poSer->aGenes[g] = HacerGen('I', 'Z', '<', 'W', sTexto.c_str(), iSalto, 0);
       sEsperado += std::to_string(g) + ": if( Z < " + sEnW + " ) goto " + std::to_string(iSalto) + ";\n";
     }
     poSer->iNumGenes = kMaxGenes;
@@ -152,7 +145,7 @@ class ListadoMasLargoTest : public ListadoTest {
   std::string sEsperado;
 };
 
-TEST_F(ListadoMasLargoTest, CabeEnteroEnElBufferDelListado) {
+TEST_F(ListadoMasLargoTest, FitsWholeInTheListingBuffer) {
   // head 47, nine genes of 152 and 57 of 153 characters, tail 12
   ASSERT_EQ(sEsperado.size(), 47u + 9u * 152u + 57u * 153u + 12u);
   ASSERT_LE(sEsperado.size() + 1, kTamListado);
@@ -170,7 +163,7 @@ TEST_F(ListadoMasLargoTest, CabeEnteroEnElBufferDelListado) {
   EXPECT_EQ(std::string(aOtro.data(), strnlen(aOtro.data(), aOtro.size())), sEsperado);
 }
 
-TEST_F(ListadoMasLargoTest, UnBufferCortoNuncaSeDesborda) {
+TEST_F(ListadoMasLargoTest, AShortBufferNeverOverflows) {
   const std::size_t kGuarda = 256;
   const std::size_t kTamanos[] = {0, 1, 2, 23, 24, 25, 47, 48, 200, 4500, sEsperado.size() - 1, sEsperado.size()};
   for (std::size_t iTam : kTamanos) {
@@ -181,7 +174,7 @@ TEST_F(ListadoMasLargoTest, UnBufferCortoNuncaSeDesborda) {
   }
 }
 
-TEST_F(ListadoTest, UnBufferCortoConPocosGenesTampocoSeDesborda) {
+TEST_F(ListadoTest, AShortBufferWithFewGenesNeverOverflowsEither) {
   CuatroGenes();
   const std::size_t iTotal = std::strlen(kCuatroGenes) + 1;
   for (std::size_t iTam = 0; iTam <= iTotal; ++iTam) {

@@ -20,16 +20,14 @@
 #include "candidates/SerVivo.h"
 #include "execution/Expresion.h"
 #include "tests/apoyo/Modelo.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
+using ayuda::MismoFloat;
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-bool MismoFloat(float a, float b) {
-  if (std::isnan(a) && std::isnan(b)) return true;
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 
 std::string Repetir(const std::string& s, int n, const std::string& sEntre = "") {
   std::string r;
@@ -248,10 +246,7 @@ TEST(ModeloTest, FlagsPileUpOverRunsAndTheFitnessSumsInDouble) {
   EXPECT_TRUE(MismoFloat(modelo::Aproximacion(r, {}, {1.0f}), 0.0f));
 }
 
-TEST(ModeloTest, SeriesAndListingLinesReadBack) {
-  EXPECT_EQ(modelo::LeerSerie("1,,2.5,-1e3,a,7"), (std::vector<float>{1.0f, 2.5f, -1000.0f, 0.0f}));
-  EXPECT_TRUE(modelo::LeerSerie(",").empty());
-
+TEST(ModeloTest, ListingLinesReadBack) {
   modelo::Gen g;
   ASSERT_TRUE(modelo::LeerGen("3: if( W ! (Z+1)*Z ) goto 12;", 3, g));
   EXPECT_EQ(g.cTipo, 'I');

@@ -441,14 +441,7 @@ TEST_F(RobustezTest, HostileSettingsFilesStayInsideTheirFields) {
 // the ordinary runs; --gtest_also_run_disabled_tests runs it.
 TEST(RobustezLargaTest, DISABLED_SelfJumpEndsUnderTheLargestCycleLimit) {
   auto p = std::make_unique<SerVivo>();
-  Gen& g = p->aGenes[1];
-  g.bEjecutado = 0;
-  g.cTipo = 'I';
-  g.cVariable = 'W';
-  g.cComparador = '=';
-  g.cVarExpr = 'W';
-  std::strcpy(g.sExpresion, "x");  // W = W always holds
-  g.iSalto = 1;
+  p->aGenes[1] = ayuda::HacerGen('I', 'W', '=', 'W', "x", 1);  // W = W always holds
   p->iNumGenes = 1;
   p->iNumCiclos = std::numeric_limits<std::uint32_t>::max();
   p->Compilar();

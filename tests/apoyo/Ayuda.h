@@ -1,11 +1,45 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "candidates/Gen.h"
 
 namespace ayuda {
+
+// Same float, bit for bit; any two NaNs count as the same.
+inline bool MismoFloat(float a, float b) {
+  if (std::isnan(a) && std::isnan(b)) return true;
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// A gene with these fields and every other byte zero. A text longer than a
+// gene holds is a fault of the test, and is cut.
+inline Gen HacerGen(char cTipo, char cVariable, char cComparador, char cVarExpr,
+                    std::string_view sExpresion, std::uint32_t iSalto = 0,
+                    std::uint8_t bEjecutado = 0) {
+  Gen o;
+  std::memset(&o, 0, sizeof o);
+  o.bEjecutado = bEjecutado;
+  o.cTipo = cTipo;
+  o.cVariable = cVariable;
+  o.cComparador = cComparador;
+  o.cVarExpr = cVarExpr;
+  if (sExpresion.size() >= kTamExpresionGen) {
+    ADD_FAILURE() << "a gene text holds at most " << kTamExpresionGen - 1 << " characters";
+    sExpresion = sExpresion.substr(0, kTamExpresionGen - 1);
+  }
+  std::memcpy(o.sExpresion, sExpresion.data(), sExpresion.size());
+  o.iSalto = iSalto;
+  return o;
+}
 
 // The size a file of this process may grow to (RLIMIT_FSIZE, as `ulimit -f`
 // sets it). A test that must write more cannot run under a lower limit.

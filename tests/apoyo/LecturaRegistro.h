@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lectura_registro {
@@ -16,11 +18,20 @@ enum class Orden {
   kMezcladas,  // several runs appending at once: whole entries in any order
 };
 
+// One improvement entry as the file shows it.
+struct Mejora {
+  int iFase = 0;                    // phase of the banner before it (kCorridas only)
+  long iIntento = 0;
+  std::string sAprox;               // the fitness as printed, six decimals
+  std::vector<std::string> aGenes;  // the listing's gene lines, gene 1 first
+};
+
 struct Resumen {
   int iEncabezados = 0;
   int aBanderas[7] = {};            // 1..5 the phase banners, 6 the "TERMINO" banner
   int iMejoras = 0;
   bool bTerminaConTermino = false;  // the last entry is a "TERMINO" banner
+  std::vector<Mejora> aMejoras;     // in the order of the file
 };
 
 namespace detalle {
@@ -159,6 +170,34 @@ inline std::string Linea(std::size_t i, const char* sQue) {
 
 }  // namespace detalle
 
+// The header block a run writes for these series texts and these numbers,
+// given in the order the header prints them.
+inline std::string Encabezado(std::string_view sEntrada, std::string_view sSalidas,
+                              const std::vector<std::uint32_t>& aNumeros) {
+  std::string s;
+  std::size_t iNumero = 0;
+  std::size_t iLinea = 0;
+  for (const char* sPatron : detalle::kEncabezado) {
+    for (const char* p = sPatron; *p; ++p) {
+      if (p[0] == '%' && p[1] == 's') {
+        s += iLinea == 1 ? sEntrada : sSalidas;
+        ++p;
+      } else if (p[0] == '%' && p[1] == 'd') {
+        // "%d" of an unsigned field: its bits as a signed number.
+        s += iNumero < aNumeros.size()
+                 ? std::to_string(static_cast<std::int32_t>(aNumeros[iNumero++]))
+                 : std::string("?");
+        ++p;
+      } else {
+        s += *p;
+      }
+    }
+    s += '\n';
+    ++iLinea;
+  }
+  return s;
+}
+
 // sEncabezado, when not empty, is the exact header block every run must
 // have written. False, with sMotivo naming the line, at the first fault.
 inline bool Leer(std::string_view sTexto, Orden eOrden, Resumen& oResumen, std::string& sMotivo,
@@ -248,7 +287,12 @@ inline bool Leer(std::string_view sTexto, Orden eOrden, Resumen& oResumen, std::
         return false;
       }
       const long iIntento = std::strtol(sPrimera.data() + 10, nullptr, 10);
-      const double fAprox = std::strtod(sPrimera.data() + sPrimera.find("n: [") + 4, nullptr);
+      const std::size_t iAprox = sPrimera.find("n: [") + 4;
+      const double fAprox = std::strtod(sPrimera.data() + iAprox, nullptr);
+      Mejora oMejora;
+      oMejora.iFase = bOrden ? iFase : 0;
+      oMejora.iIntento = iIntento;
+      oMejora.sAprox = sPrimera.substr(iAprox, sPrimera.size() - iAprox - 1);
       if (bOrden) {
         if (iFase < 1 || iIntento <= iUltimoIntento || fAprox < 0.0 || fAprox >= 999999.0 ||
             (bHayMejora && fAprox > fUltima)) {
@@ -276,6 +320,7 @@ inline bool Leer(std::string_view sTexto, Orden eOrden, Resumen& oResumen, std::
           sMotivo = Linea(k, "a gene line is cut or malformed");
           return false;
         }
+        oMejora.aGenes.emplace_back(aLineas[k]);
         ++iGen;
         ++k;
       }
@@ -289,6 +334,7 @@ inline bool Leer(std::string_view sTexto, Orden eOrden, Resumen& oResumen, std::
         return false;
       }
       ++oResumen.iMejoras;
+      oResumen.aMejoras.push_back(std::move(oMejora));
       oResumen.bTerminaConTermino = false;
       i = k + 3;
       continue;

@@ -251,22 +251,6 @@ inline float Aproximacion(const Programa& oP, const std::vector<float>& aEntrada
   return f;
 }
 
-// A series text: every field that a "," ends, read as by atof; empty fields
-// add nothing, and whatever follows the last "," is no field.
-inline std::vector<float> LeerSerie(std::string_view sTexto) {
-  std::vector<float> a;
-  std::string sCampo;
-  for (const char c : sTexto) {
-    if (c != ',') {
-      sCampo += c;
-      continue;
-    }
-    if (!sCampo.empty()) a.push_back(static_cast<float>(std::atof(sCampo.c_str())));
-    sCampo.clear();
-  }
-  return a;
-}
-
 // A gene line of a listing read back: "n: V = E;" or "n: if( V K E ) goto T;".
 // The listing shows "x" as the gene's variable; the texts the search writes
 // hold no other letter, so a letter of E names cVarExpr. False when the line

@@ -1,0 +1,190 @@
+// A found program as a C99 source file: one block a gene, in the order of the
+// listing, with the listing's line above it.
+#include <cmath>
+#include <set>
+
+#include "candidates/SerVivo.h"
+#include "programa/Programa.h"
+
+namespace programa {
+namespace {
+
+// "W", "X", "Y", "Z" as the interpreter picks a gene's variable.
+char Variable(char c) { return "WXYZ"[Codigo::Ranura(c)]; }
+
+const char kMain[] =
+    "\n"
+    "#include <ctype.h>\n"
+    "#include <stdio.h>\n"
+    "#include <stdlib.h>\n"
+    "#include <string.h>\n"
+    "\n"
+    "/* Lee un valor por l\xEDnea de la entrada est\xE1ndar (como lo lee strtof; las\n"
+    " * l\xEDneas en blanco no cuentan) y escribe cada uno con su resultado, en una\n"
+    " * forma que se lee de nuevo como el mismo float. Estado 6 si una l\xEDnea no es\n"
+    " * un valor, 5 si la salida no se puede escribir. */\n"
+    "int main(void)\n"
+    "{\n"
+    "  char sLinea[4097];\n"
+    "  unsigned long iLinea = 0;\n"
+    "  while (fgets(sLinea, sizeof sLinea, stdin) != NULL) {\n"
+    "    char *p = sLinea, *pFin;\n"
+    "    size_t n = strlen(sLinea);\n"
+    "    float fX;\n"
+    "    ++iLinea;\n"
+    "    if (n > 0 && sLinea[n - 1] == '\\n') sLinea[--n] = '\\0';\n"
+    "    else if (n + 1 == sizeof sLinea) {\n"
+    "      fprintf(stderr, \"fSerVivo: la entrada %lu es demasiado larga\\n\", iLinea);\n"
+    "      return 6;\n"
+    "    }\n"
+    "    while (isspace((unsigned char)*p)) ++p;\n"
+    "    if (*p == '\\0') continue;\n"
+    "    fX = strtof(p, &pFin);\n"
+    "    while (pFin != p && isspace((unsigned char)*pFin)) ++pFin;\n"
+    "    if (pFin == p || *pFin != '\\0') {\n"
+    "      fprintf(stderr, \"fSerVivo: la entrada %lu no se puede leer como float: \\\"%s\\\"\\n\", iLinea, p);\n"
+    "      return 6;\n"
+    "    }\n"
+    "    printf(\"%.9g %.9g\\n\", (double)fX, (double)fSerVivo(fX));\n"
+    "  }\n"
+    "  if (fflush(stdout) != 0 || ferror(stdout)) return 5;\n"
+    "  return 0;\n"
+    "}\n";
+
+}  // namespace
+
+// A text that can stand inside a /* */ comment: no "*/" ends it early, and
+// no "/*" makes the compiler warn.
+std::string EnComentario(const std::string& s) {
+  std::string r;
+  for (const char c : s) {
+    if (!r.empty() && ((r.back() == '*' && c == '/') || (r.back() == '/' && c == '*'))) r += ' ';
+    r += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  }
+  return r;
+}
+
+std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::string>& aListado,
+                      std::uint32_t iNumCiclos, bool bMain, const std::vector<std::string>& aCabecera) {
+  const std::uint32_t n = static_cast<std::uint32_t>(aGenes.size());
+  std::vector<ExpresionC> aExpresiones;
+  std::set<std::uint32_t> oDestinos;
+  for (std::uint32_t j = 1; j <= n; ++j) {
+    const Gen& g = aGenes[j - 1];
+    aExpresiones.push_back(TraducirExpresion(g.sExpresion, Variable(g.cVarExpr)));
+    // A jump to 0 or past the last gene ends the run: it needs no label.
+    if (g.cTipo != 'S' && g.iSalto - 1u < n && !aExpresiones.back().bFalla) oDestinos.insert(g.iSalto);
+  }
+
+  // The function's body first: it tells what the file must declare.
+  bool bNulo = false, bMath = false, bFuera = false;
+  std::set<char> oVariables = {'Y'};  // named by the body
+  std::set<char> oLeidas = {'Y'};     // of them, those whose value is read
+  std::string sCuerpo;
+  for (std::uint32_t j = 1; j <= n; ++j) {
+    const Gen& g = aGenes[j - 1];
+    const ExpresionC& x = aExpresiones[j - 1];
+    sCuerpo += "\n";
+    if (oDestinos.count(j)) sCuerpo += "gen" + std::to_string(j) + ":\n";
+    sCuerpo += "  /* " + EnComentario(j <= aListado.size() ? aListado[j - 1] : "") + " */\n";
+    sCuerpo += "  if (++iVisitas > FSV_CICLOS) return FSV_FALLO;\n";
+    // A constant out of range fails at every visit, as a failing text does.
+    if (x.bFalla || (x.bConstante && !(std::fabs(x.fConstante) < kPenalizacion))) {
+      sCuerpo += grafico::ParaTerminal("  return FSV_FALLO;  /* falla en toda evaluaci\xF3n */\n");
+      continue;
+    }
+    bNulo |= x.bNulo;
+    bMath |= x.bMath;
+    const bool bBloque = !x.aSentencias.empty();
+    const std::string sSangria = bBloque ? "    " : "  ";
+    if (bBloque) sCuerpo += "  {\n";
+    for (const auto& l : x.aSentencias) sCuerpo += sSangria + l + "\n";
+    std::string sValor = x.sValor;
+    if (!x.bConstante) {
+      sCuerpo += sSangria + "f = " + sValor + ";\n";
+      sCuerpo += sSangria + "if (fsv_fuera(f)) return FSV_FALLO;\n";
+      sValor = "f";
+      bFuera = true;
+    }
+    if (bBloque) sCuerpo += "  }\n";
+    if (x.bLeeX) {
+      oVariables.insert(Variable(g.cVarExpr));
+      oLeidas.insert(Variable(g.cVarExpr));
+    }
+    const char cVariable = Variable(g.cVariable);
+    if (g.cTipo == 'S') {
+      sCuerpo += std::string("  ") + cVariable + " = " + sValor + ";\n";
+      oVariables.insert(cVariable);
+      continue;
+    }
+    const char* sCompara = nullptr;
+    switch (g.cComparador) {  // ORDER COMPARADOR
+      case '=': sCompara = " == "; break;
+      case '!': sCompara = " != "; break;
+      case '<': sCompara = " < "; break;
+      case '>': sCompara = " > "; break;
+      default: break;
+    }
+    if (!sCompara) continue;  // no comparison of this kind ever jumps
+    oVariables.insert(cVariable);
+    oLeidas.insert(cVariable);
+    const std::string sSalto = g.iSalto - 1u < n ? "goto gen" + std::to_string(g.iSalto) + ";" : "return Y;";
+    sCuerpo += std::string("  if (") + cVariable + sCompara + sValor + ") " + sSalto + "\n";
+  }
+
+  std::string s = "/*\n";
+  for (const auto& l : aCabecera) s += l.empty() ? " *\n" : " * " + EnComentario(l) + "\n";
+  s += " */\n";
+  s += "\n#include <float.h>\n";
+  if (bMath) s += "#include <math.h>\n";
+  s += grafico::ParaTerminal(
+      "\n"
+      "/* Las cuentas son las de la b\xFAsqueda solo con float y double tal cual. */\n"
+      "#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0\n"
+      "#error \"fSerVivo necesita float y double sin precision extra (x86-64 con SSE)\"\n"
+      "#endif\n"
+      "#ifdef __FAST_MATH__\n"
+      "#error \"fSerVivo no da los mismos resultados con -ffast-math\"\n"
+      "#endif\n"
+      "#ifdef __clang__\n"
+      "#pragma STDC FP_CONTRACT OFF\n"
+      "#endif\n"
+      "\n"
+      "/* El resultado de toda ejecuci\xF3n que falla. */\n"
+      "#define FSV_FALLO 9999999.0f\n");
+  if (n > 0) {
+    char sCiclos[160];
+    std::snprintf(sCiclos, sizeof sCiclos,
+                  "/* Las visitas de genes que una ejecuci\xF3n puede hacer (\"N\xFAmero de ciclos CPU\"). */\n"
+                  "#define FSV_CICLOS %uULL\n",
+                  iNumCiclos);
+    s += grafico::ParaTerminal(sCiclos);
+  }
+  if (bNulo)
+    s += grafico::ParaTerminal(
+        "\n/* Un divisor que hace fallar: cero, de cualquier signo, o que no es un n\xFAmero. */\n"
+        "static int fsv_nulo(float v) { return v == 0.0f || v != v; }\n");
+  if (bFuera)
+    s += grafico::ParaTerminal(
+        "\n/* Un valor que hace fallar: de 9999999 o m\xE1s en tama\xF1o, o que no es un n\xFAmero. */\n"
+        "static int fsv_fuera(float v) { return !(v < FSV_FALLO && v > -FSV_FALLO); }\n");
+
+  s += "\nfloat fSerVivo(float X);\n\nfloat fSerVivo(float X)\n{\n";
+  std::string sDeclaracion;
+  for (const char c : {'W', 'Y', 'Z'})
+    if (oVariables.count(c)) sDeclaracion += std::string(sDeclaracion.empty() ? "  float " : ", ") + c + " = 0.0f";
+  s += sDeclaracion + ";\n";
+  if (n > 0) s += "  unsigned long long iVisitas = 0;\n";
+  if (bFuera) s += "  float f;\n";
+  // A variable that genes assign but none reads would make compilers warn.
+  std::string sSinLeer;
+  for (const char c : {'W', 'X', 'Z'})
+    if (!oLeidas.count(c) && (c == 'X' || oVariables.count(c))) sSinLeer += std::string(" (void)") + c + ";";
+  if (!sSinLeer.empty()) s += " " + sSinLeer + grafico::ParaTerminal("  /* ning\xFAn gen lee su valor */\n");
+  s += sCuerpo;
+  s += "\n  return Y;\n}\n";
+  if (bMain) s += grafico::ParaTerminal(kMain);
+  return s;
+}
+
+}  // namespace programa

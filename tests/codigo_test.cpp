@@ -1,0 +1,162 @@
+// The steps a run executes for a gene: the exact list each expression text
+// translates to, so that any change to how steps are chosen and merged shows
+// here, and the final step each kind of gene ends with.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "execution/Codigo.h"
+#include "execution/Expresion.h"
+
+namespace {
+
+#define TAZEL12_NOMBRE_PASO(n) #n,
+const char* const kNombresPaso[] = {TAZEL12_PASOS(TAZEL12_NOMBRE_PASO)};
+#undef TAZEL12_NOMBRE_PASO
+
+// "Name a=.. b=.. k=..", the fields that are not zero.
+std::string Describir(const PasoCodigo& p) {
+  std::string s = kNombresPaso[static_cast<int>(p.eTipo)];
+  char a[48];
+  if (p.a) s += (std::snprintf(a, sizeof a, " a=%d", p.a), a);
+  if (p.b) s += (std::snprintf(a, sizeof a, " b=%d", p.b), a);
+  if (p.c) s += (std::snprintf(a, sizeof a, " c=%d", p.c), a);
+  if (p.fValor != 0.0f) s += (std::snprintf(a, sizeof a, " k=%g", static_cast<double>(p.fValor)), a);
+  return s;
+}
+
+// The steps before the final one, as the second visit of a gene makes them.
+std::string Pasos(const char* sTexto) {
+  char s[kTamFuente];
+  std::strcpy(s, sTexto);
+  auto pExpr = std::make_unique<Expresion>();
+  pExpr->Preparar(s, 0.0f, 0.0f);
+  Codigo oCodigo;
+  oCodigo.Traducir(*pExpr);
+  std::string r;
+  for (int i = 0; i < oCodigo.iFin; ++i) r += (i ? ", " : "") + Describir(oCodigo.aPasos[i]);
+  return r;
+}
+
+TEST(CodigoTest, ExpressionTextsTranslateToTheseSteps) {
+  struct Caso {
+    int iLinea;
+    const char* sTexto;
+    const char* sPasos;
+  };
+  const Caso kCasos[] = {
+      // One step for the whole expression.
+      {__LINE__, "x", "SoloX"},
+      {__LINE__, "7", "Resultado k=7"},
+      {__LINE__, "(9+1)*2", "Resultado k=20"},
+      {__LINE__, "x+1", "SumaXK k=1"},
+      {__LINE__, "1+x", "SumaXK k=1"},
+      {__LINE__, "x-1", "RestaXK k=1"},
+      {__LINE__, "1-x", "RestaKX k=1"},
+      {__LINE__, "x*3", "MulXK k=3"},
+      {__LINE__, "3*x", "MulXK k=3"},
+      {__LINE__, "x/2", "DivXK k=2"},
+      {__LINE__, "2/x", "DivKX k=2"},
+      {__LINE__, "x/0", "Falla"},
+      {__LINE__, "0/x", "DivKX"},
+      {__LINE__, "x+x", "SumaXX"},
+      {__LINE__, "x-x", "RestaXX"},
+      {__LINE__, "x*x", "MulXX"},
+      {__LINE__, "x/x", "DivXX"},
+      {__LINE__, "x+y", "SumaXK"},
+      // Chains and products: a product starts from its first two factors.
+      {__LINE__, "y", "CargaK, Termino"},  // y is 0 in a run
+      {__LINE__, "x*x*x", "ProductoXX, MulX, TerminoM"},
+      {__LINE__, "x/2/3", "CargaX, DivK k=2, DivK k=3, Termino"},
+      {__LINE__, "x*2*3", "ProductoXK k=2, MulK k=3, TerminoM"},
+      // Rows of two terms are summed in float; a term of two factors, x or a
+      // constant, folds into the step that ends it.
+      {__LINE__, "x*x+1", "PrimeroFXX, SumaFinFK k=1"},
+      {__LINE__, "1-x*x", "PrimeroFK k=1, RestaFinFXX"},
+      {__LINE__, "x*3+x*2", "PrimeroFXK k=3, SumaFinFXK k=2"},
+      {__LINE__, "x/3+x", "CargaX, DivK k=3, PrimeroF, SumaFinFX"},
+      {__LINE__, "x+x/3", "PrimeroFX, CargaX, DivK k=3, SumaFinF"},
+      // Rows of more terms are summed in double, the last step rounding.
+      {__LINE__, "x-1-x", "PrimeroX, RestaK k=1, RestaFinX"},
+      {__LINE__, "x+1+x", "PrimeroX, SumaK k=1, SumaFinX"},
+      {__LINE__, "x+x+x", "PrimeroX, SumaX, SumaFinX"},
+      {__LINE__, "x*2+x*3-x", "ProductoXK k=2, PrimeroM, ProductoXK k=3, SumaM, RestaFinX"},
+      // Groups are kept in slots and read back; a constant group is folded.
+      {__LINE__, "(x+1)*(x-1)", "PrimeroFX, RestaFinFK k=1, Guardar, PrimeroFX, SumaFinFK k=1, Guardar a=1, ProductoRR a=1, TerminoM"},
+      {__LINE__, "(x+1)/x", "PrimeroFX, SumaFinFK k=1, Guardar, CargaR, DivX, Termino"},
+      {__LINE__, "x/(x-1)", "PrimeroFX, RestaFinFK k=1, Guardar, CargaX, DivR, Termino"},
+      {__LINE__, "(x*x)-(x/3)", "CargaX, DivK k=3, Termino, Guardar, ProductoXX, TerminoM, Guardar a=1, PrimeroFR a=1, RestaFinFR"},
+      // A term after "^" adds nothing: only its divisors are checked.
+      {__LINE__, "x^2", "PrimeroX, Redondeo"},
+      {__LINE__, "2^x", "PrimeroK k=2, Redondeo"},
+      {__LINE__, "x^2/x", "PrimeroX, ComprobarX, Redondeo"},
+      {__LINE__, "x^(x-1)/x", "PrimeroFX, RestaFinFK k=1, Guardar, PrimeroX, ComprobarX, Redondeo"},
+      {__LINE__, "x-2^(x)/x", "CargaX, Termino, Guardar, PrimeroX, RestaK k=2, ComprobarX, Redondeo"},
+      // A group that no operand reads is still computed; a chain within a product.
+      {__LINE__, "1(x)", "CargaX, Termino, Guardar, Resultado k=1"},
+      {__LINE__, "x/(x-x)*2", "PrimeroFX, RestaFinFX, Guardar, CargaX, DivR, Mul1K k=2, TerminoM"},
+      {__LINE__, "2*x/x", "ProductoKX k=2, DivX, TerminoM"},
+      {__LINE__, "(x+1)*2*x", "PrimeroFX, SumaFinFK k=1, Guardar, ProductoRK k=2, MulX, TerminoM"},
+      // Texts that fail at every evaluation, and a text too long for steps.
+      {__LINE__, "x+", "Falla"},
+      {__LINE__, "(1/0)*x", "Falla"},
+      {__LINE__, "x*-1", "Falla"},
+      {__LINE__, "-x", "RestaKX"},
+      {__LINE__,
+       "(x+x+x+x+x+x+x+x+x)*(x-x-x-x-x-x-x-x-x)+(x*x*x*x*x*x*x*x*x)/(x/x/x/x/x/x/x/x)-x*x*x*x",
+       "Generico"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(testing::Message() << "line " << c.iLinea << ": " << c.sTexto);
+    EXPECT_EQ(Pasos(c.sTexto), c.sPasos);
+  }
+}
+
+// The final step of gene 2 of a program of three genes, after its steps.
+TEST(CodigoTest, EachKindOfGeneEndsWithItsFinalStep) {
+  struct Caso {
+    int iLinea;
+    char cTipo, cVariable, cComparador, cVarExpr;
+    std::uint32_t iSalto;
+    char cVarSiguiente;  // what gene 3 reads
+    const char* sFinal;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 'S', 'Y', '=', 'X', 0, 'X', "Asignar a=2 b=3"},
+      // The next gene reads the variable just assigned: the value goes on.
+      {__LINE__, 'S', 'Y', '=', 'X', 0, 'Y', "AsignarSigue a=2 b=3"},
+      // An assignment keeps a jump target that it never reads.
+      {__LINE__, 'S', 'W', '>', 'Z', 1, 'W', "AsignarSigue b=3 c=1"},
+      {__LINE__, 'I', 'Z', '=', 'X', 1, 'X', "SiIgual a=3 b=3 c=1"},
+      {__LINE__, 'I', 'Z', '>', 'X', 1, 'X', "SiMayor a=3 b=3 c=1"},
+      {__LINE__, 'I', 'Z', '<', 'X', 1, 'X', "SiMenor a=3 b=3 c=1"},
+      {__LINE__, 'I', 'Z', '!', 'X', 1, 'X', "SiDistinto a=3 b=3 c=1"},
+      {__LINE__, 'I', 'Z', '?', 'X', 1, 'X', "SiNunca a=3 b=3 c=1"},  // no comparator: never jumps
+      // A jump to 0 or past the last gene ends the run.
+      {__LINE__, 'I', 'X', '=', 'W', 0, 'X', "SiIgual a=1 b=3"},
+      {__LINE__, 'I', 'X', '=', 'W', 3, 'X', "SiIgual a=1 b=3 c=3"},
+      {__LINE__, 'I', 'X', '=', 'W', 4, 'X', "SiIgual a=1 b=3"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    auto pExpr = std::make_unique<Expresion>();
+    char s[] = "x+1";
+    pExpr->Preparar(s, 0.0f, 0.0f);
+    Codigo oCodigo;
+    oCodigo.Cerrar(c.cTipo, c.cVariable, c.cComparador, c.cVarExpr, 2, c.iSalto, 3, c.cVarSiguiente);
+    EXPECT_EQ(Describir(oCodigo.aPasos[1]), c.sFinal) << "before the steps";
+    oCodigo.Traducir(*pExpr);
+    ASSERT_EQ(oCodigo.iFin, 1);  // "x+1" is one step
+    EXPECT_EQ(Describir(oCodigo.aPasos[1]), c.sFinal) << "after the steps";
+    EXPECT_EQ(oCodigo.iRanuraX, Codigo::Ranura(c.cVarExpr));
+  }
+  // The last gene goes on to no gene.
+  Codigo oCodigo;
+  oCodigo.Cerrar('S', 'Y', '=', 'X', 3, 0, 3, 'Y');
+  EXPECT_EQ(Describir(oCodigo.aPasos[1]), "Asignar a=2");
+}
+
+}  // namespace
