@@ -51,8 +51,6 @@ const char kUsoTexto[] =
     "Con varios archivos, cada uno que no sirve da su aviso y el estado es el del\n"
     "primero de ellos; el programa se toma de los dem\xE1s.\n";
 
-constexpr std::size_t kMaxLinea = 4096;  // characters of one input line, its end included
-
 struct Orden {
   bool bEvaluar = false, bC = false, bMain = false;
   std::int64_t iMejora = -1, iCorrida = -1;
