@@ -399,7 +399,7 @@ void Lotes::Dibujar(double t) {
 }
 
 void Lotes::Tabla() {
-  mensaje::Escribir(pSalida, "corrida  semilla     aproximaci\xF3n  genes  segundos\n");
+  mensaje::Escribir(pSalida, "corrida     semilla  aproximaci\xF3n  genes  segundos\n");
   for (std::uint32_t i = 0; i < iK; ++i) {
     const Corrida& c = aCorridas[i];
     if (c.eEstado == Estado::kPendiente) continue;

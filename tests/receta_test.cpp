@@ -40,11 +40,14 @@ std::string Receta(const std::string& sNombre) {
   return sReceta;
 }
 
-// Runs a shell script in oCarpeta with the program first on the PATH;
-// returns its exit status.
+// Runs a shell script in oCarpeta with the program and its commands first on
+// the PATH; returns its exit status.
 int Bash(const fs::path& oCarpeta, const std::string& sGuion, const std::string& sEntorno = "") {
   std::ofstream(oCarpeta / "receta.sh") << sGuion;
-  const std::string sBinarios = fs::path(TAZEL12_BINARIO).parent_path().string();
+  std::string sBinarios = fs::path(TAZEL12_BINARIO).parent_path().string();
+#ifdef TAZEL12_PROGRAMA
+  sBinarios += ":" + fs::path(TAZEL12_PROGRAMA).parent_path().string();
+#endif
   const std::string sOrden = "cd '" + oCarpeta.string() + "' && PATH='" + sBinarios +
                              "':\"$PATH\" " + sEntorno + " bash receta.sh </dev/null >receta.log 2>&1";
   const int r = std::system(sOrden.c_str());
@@ -102,6 +105,23 @@ TEST_F(RecetaTest, GnuParallelRecipeRunsAsWrittenOnThisMachine) {
   for (int s = 1; s <= 64; ++s) Comprobar(s, s <= 3 || s == 64);
   // The settings stay where they were.
   EXPECT_TRUE(fs::exists(oCarpeta / "cluster" / "Tazel12.ini"));
+
+#ifdef TAZEL12_PROGRAMA
+  // Then the table of all the runs: a row for each file, the best marked.
+  const std::string sTabla = Receta("tabla");
+  ASSERT_NE(sTabla, "");
+  EXPECT_EQ(Bash(oCarpeta / "cluster", sTabla), 0);
+  const std::string sSalida = ejecucion::Leer(oCarpeta / "cluster" / "receta.log");
+  int iFilas = 0, iMejores = 0;
+  for (const std::string& l : ejecucion::Lineas(sSalida)) {
+    if (l.find("  semilla-") == std::string::npos || l.find("/resultados.txt") == std::string::npos)
+      continue;
+    ++iFilas;
+    if (l[0] == '*') ++iMejores;
+  }
+  EXPECT_EQ(iFilas, 64) << sSalida;
+  EXPECT_EQ(iMejores, 1) << sSalida;
+#endif
 }
 
 TEST_F(RecetaTest, SlurmScriptRunsOneTaskWithBash) {

@@ -107,32 +107,43 @@ struct Valor {
 
 // The value of part s: divisions left to right, then multiplications left to
 // right, each rounded to float, then the sum in double. False when it fails.
-inline bool EvaluarParte(const Compilada& oC, std::size_t s, const std::vector<float>& aHechas,
-                         float fX, float fY, double& r) {
+// Within the limits a part that reads all its operands has at most 20 of
+// them, so fixed lists hold it.
+inline bool EvaluarParte(const Compilada& oC, std::size_t s, const float* aHechas, float fX,
+                         float fY, double& r) {
   const Parte& oP = oC.aPartes[s];
   // Operator k stands between operands k and k + 1: every operator needs
   // the operand after it. Operands beyond that are never read.
-  const std::size_t n = oP.sOperadores.size() + 1;
+  std::size_t n = oP.sOperadores.size() + 1;
   if (oP.sOperandos.size() < n) return false;
-  std::vector<float> v;
+  float v[kMaxOperandos];
+  char o[kMaxOperandos];
   for (std::size_t g = 0; g < n; ++g) {
     const char c = oP.sOperandos[g];
     if (c >= '0' && c <= '9') {
-      v.push_back(static_cast<float>(c - '0'));
+      v[g] = static_cast<float>(c - '0');
     } else if (c == '.') {
-      v.push_back(0.0f);
+      v[g] = 0.0f;
     } else if (c == 'x') {
-      v.push_back(fX);
+      v[g] = fX;
     } else if (c == 'y') {
-      v.push_back(fY);
+      v[g] = fY;
     } else {
       const int iParte = static_cast<unsigned char>(c) - 'A';
       if (iParte < 0 || static_cast<std::size_t>(iParte) >= s) return false;  // nothing there yet
-      v.push_back(aHechas[static_cast<std::size_t>(iParte)]);
+      v[g] = aHechas[iParte];
     }
+    if (g + 1 < n) o[g] = oP.sOperadores[g];
   }
-  std::string o = oP.sOperadores;
-  for (std::size_t j = 0; j < o.size();) {
+  // Operand j + 1 and operator j leave the lists, the rest move up.
+  auto Quitar = [&](std::size_t j) {
+    for (std::size_t k = j + 1; k + 1 < n; ++k) {
+      v[k] = v[k + 1];
+      o[k - 1] = o[k];
+    }
+    --n;
+  };
+  for (std::size_t j = 0; j + 1 < n;) {
     if (o[j] != '/') {
       ++j;
       continue;
@@ -140,20 +151,18 @@ inline bool EvaluarParte(const Compilada& oC, std::size_t s, const std::vector<f
     const float fDivisor = v[j + 1];
     if (fDivisor == 0.0f || std::isnan(fDivisor)) return false;
     v[j] = static_cast<float>(static_cast<double>(v[j]) / static_cast<double>(fDivisor));
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-    o.erase(j, 1);
+    Quitar(j);
   }
-  for (std::size_t j = 0; j < o.size();) {
+  for (std::size_t j = 0; j + 1 < n;) {
     if (o[j] != '*') {
       ++j;
       continue;
     }
     v[j] = static_cast<float>(static_cast<double>(v[j]) * static_cast<double>(v[j + 1]));
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-    o.erase(j, 1);
+    Quitar(j);
   }
   r = v[0];
-  for (std::size_t k = 0; k < o.size(); ++k) {
+  for (std::size_t k = 0; k + 1 < n; ++k) {
     if (o[k] == '+') r += static_cast<double>(v[k + 1]);
     if (o[k] == '-') r -= static_cast<double>(v[k + 1]);
     // "^" takes part in no pass: the operand after it adds nothing.
@@ -163,13 +172,13 @@ inline bool EvaluarParte(const Compilada& oC, std::size_t s, const std::vector<f
 
 inline Valor Evaluar(const Compilada& oC, float fX, float fY = 0.0f) {
   if (oC.bFuera) return {0.0f, true};
-  std::vector<float> aHechas;
+  float aHechas[kMaxGrupos + 1];
   for (std::size_t s = 0; s < oC.aPartes.size(); ++s) {
     double r = 0.0;
     if (!EvaluarParte(oC, s, aHechas, fX, fY, r)) return {0.0f, true};
-    aHechas.push_back(static_cast<float>(r));
+    aHechas[s] = static_cast<float>(r);
   }
-  return {aHechas.back(), false};
+  return {aHechas[oC.aPartes.size() - 1], false};
 }
 
 inline Valor ValorDe(std::string_view sTexto, float fX, float fY = 0.0f) {
@@ -201,19 +210,26 @@ inline float& Variable(float (&aVariables)[4], char c) {
   }
 }
 
-// One run for the input fX: the final Y, or kCastigo. aEjecutados (one flag
-// per gene, grown to fit) gets every gene the run reaches; flags are never
-// cleared, so they pile up over the runs of one evaluation.
-inline float Ejecutar(const Programa& oP, float fX, std::vector<std::uint8_t>& aEjecutados) {
+inline std::vector<Compilada> CompilarGenes(const Programa& oP) {
+  std::vector<Compilada> a;
+  for (const Gen& g : oP.aGenes) a.push_back(Compilar(g.sExpresion));
+  return a;
+}
+
+// One run for the input fX, with the genes' expressions as CompilarGenes
+// gives them: the final Y, or kCastigo. aEjecutados (one flag per gene, grown
+// to fit) gets every gene the run reaches; flags are never cleared, so they
+// pile up over the runs of one evaluation.
+inline float Ejecutar(const Programa& oP, const std::vector<Compilada>& aCompiladas, float fX,
+                      std::vector<std::uint8_t>& aEjecutados) {
   const std::size_t n = oP.aGenes.size();
   if (aEjecutados.size() < n) aEjecutados.resize(n, 0);
-  std::vector<Compilada> aCompiladas;
-  for (const Gen& g : oP.aGenes) aCompiladas.push_back(Compilar(g.sExpresion));
   float aVar[4] = {0.0f, fX, 0.0f, 0.0f};
   std::uint64_t iVisitas = 0;
   std::uint64_t j = 1;
   for (;;) {
-    if (j > n) return Variable(aVar, 'Y');
+    // A jump to 0 or past the last gene, or the fall through it, ends the run.
+    if (j == 0 || j > n) return Variable(aVar, 'Y');
     const Gen& g = oP.aGenes[j - 1];
     aEjecutados[j - 1] = 1;
     if (++iVisitas > oP.iNumCiclos) return kCastigo;
@@ -230,9 +246,12 @@ inline float Ejecutar(const Programa& oP, float fX, std::vector<std::uint8_t>& a
                           : g.cComparador == '>' ? a > v.f
                                                  : false;
       j = bSalta ? g.iSalto : j + 1;
-      if (j == 0) return Variable(aVar, 'Y');
     }
   }
+}
+
+inline float Ejecutar(const Programa& oP, float fX, std::vector<std::uint8_t>& aEjecutados) {
+  return Ejecutar(oP, CompilarGenes(oP), fX, aEjecutados);
 }
 
 // The sum over the samples of |result - target|, each step in double and
@@ -240,10 +259,11 @@ inline float Ejecutar(const Programa& oP, float fX, std::vector<std::uint8_t>& a
 inline float Aproximacion(const Programa& oP, const std::vector<float>& aEntrada,
                           const std::vector<float>& aSalida,
                           std::vector<std::uint8_t>* pEjecutados = nullptr) {
+  const std::vector<Compilada> aCompiladas = CompilarGenes(oP);
   std::vector<std::uint8_t> aEjecutados;
   float f = 0.0f;
   for (std::size_t i = 0; i < aEntrada.size(); ++i) {
-    const float r = Ejecutar(oP, aEntrada[i], aEjecutados);
+    const float r = Ejecutar(oP, aCompiladas, aEntrada[i], aEjecutados);
     f = static_cast<float>(static_cast<double>(f) +
                            std::fabs(static_cast<double>(r) - static_cast<double>(aSalida[i])));
   }
