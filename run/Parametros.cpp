@@ -71,6 +71,13 @@ std::uint32_t Convertir(const char* sValor) {
 }
 
 bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A line whose first mark is ";" holds only a remark (a setting put aside
+// among them), however it is indented.
+bool EsComentario(const char* s) {
+  while (EsBlanco(*s)) ++s;
+  return *s == ';';
+}
 bool EsLetra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -247,6 +254,8 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
         const char* p = sLinea;
         while (EsBlanco(*p)) ++p;
         if (*p) {
+          // The "\r" of a Windows line end is no part of what the line says.
+          if (n > 0 && sLinea[n - 1] == '\r') sLinea[n - 1] = '\0';
           char sVisible[64];
           TextoVisible(sLinea, sVisible);
           pAvisos->Dar(iLinea, "\xAB%s\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee", sVisible);
@@ -263,7 +272,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     char* pIgual = std::strchr(sLinea, '=');
     if (!pIgual) {
       // A line that starts with ";" is a remark; any other lacks its "=".
-      if (pAvisos && sLinea[0] != ';') {
+      if (pAvisos && !EsComentario(sLinea)) {
         char sVisible[64];
         TextoVisible(sLinea, sVisible);
         std::size_t iLetras = 0;
@@ -307,8 +316,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
       break;
     }
     if (!pClave) {
-      // A line that starts with ";" is a remark, a setting put aside among them.
-      if (pAvisos && sLinea[0] != ';') {
+      if (pAvisos && !EsComentario(sLinea)) {
         char sVisible[64];
         TextoVisible(sLinea, sVisible);
         if (iLargoClave == 0)

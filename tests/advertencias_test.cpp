@@ -97,6 +97,7 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
       // Good files say nothing.
       {__LINE__, "", "", "", kSalidaTermino, ""},
       {__LINE__, "", "; a remark\n;iPosW=5;\n   \t\r\n\n;\n", "", kSalidaTermino, ""},
+      {__LINE__, "", "\t; an indented remark\r\n \t;iPosW=5;\n\t;\n", "", kSalidaTermino, ""},
       {__LINE__, "", "iPosW = 25 ; remark ; more\niNumInstMin=+2;\niPosX=\t25;\n", "",
        kSalidaTermino, ""},
       {__LINE__, "", "iGeneraSimple=-1;\niGeneraSimple=40;\n", "", kSalidaTermino, ""},
@@ -124,8 +125,9 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
        kPre + "27: aviso: \xABnada;\xBB no tiene \xAB=\xBB: la l\xEDnea no se lee\n"},
       {__LINE__, "", "iPosW=30\n", "", kSalidaTermino,
        kPre + "27: aviso: \xABiPosW=30\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
+      // The "\r" of a Windows line end is not shown as if the line held it.
       {__LINE__, "", "# comentario\r\n", "", kSalidaTermino,
-       kPre + "27: aviso: \xAB# comentario?\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
+       kPre + "27: aviso: \xAB# comentario\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
       {__LINE__, "", std::string(80, 'x') + "\n", "", kSalidaTermino,
        kPre + "27: aviso: \xAB" + std::string(56, 'x') +
            "...\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
