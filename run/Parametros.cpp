@@ -154,6 +154,31 @@ void AdvertirNumero(Avisos& o, std::uint32_t iLinea, const char* sClave, const c
     o.Dar(iLinea, "%s=%s no cabe en 32 bits: vale %u", sClave, sVisible, iValor);
 }
 
+// What an editor may put before the first line: a mark of the encoding. The
+// reader never skips it, so the first line is no setting; the warning says
+// why. True when the line starts with a mark: its other warnings would only
+// name the mark's bytes (none is needed when a blank or a remark follows it).
+bool AdvertirMarca(Avisos& o, const char* sLinea, std::size_t n) {
+  const auto Byte = [&](std::size_t i) { return static_cast<unsigned char>(sLinea[i]); };
+  if (n >= 2 && ((Byte(0) == 0xFF && Byte(1) == 0xFE) || (Byte(0) == 0xFE && Byte(1) == 0xFF))) {
+    o.Dar(1, "el archivo est\xE1 en UTF-16: no se lee ninguna l\xEDnea; gu\xE1rdelo en UTF-8 o "
+             "Latin-1");
+    return true;
+  }
+  if (n < 3 || Byte(0) != 0xEF || Byte(1) != 0xBB || Byte(2) != 0xBF) return false;
+  char sResto[kTamLeida];
+  std::memcpy(sResto, sLinea + 3, n - 3 + 1);
+  if (n > 3 && sResto[n - 4] == '\r') sResto[n - 4] = '\0';
+  const char* p = sResto;
+  while (EsBlanco(*p)) ++p;
+  if (*p == '\0' || *p == ';') return true;
+  char sVisible[64];
+  TextoVisible(sResto, sVisible);
+  o.Dar(1, "el archivo empieza con la marca BOM de UTF-8: \xAB%s\xBB no se lee; gu\xE1rdelo sin BOM",
+        sVisible);
+  return true;
+}
+
 }  // namespace
 
 std::uint32_t Avisos::Linea(const char* sClave) const {
@@ -238,6 +263,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     if (!bLeido) break;
     ++iLinea;
     sLinea[n] = '\0';
+    const bool bMarca = pAvisos && iLinea == 1 && AdvertirMarca(*pAvisos, sLinea, n);
     if (bLarga || (n > kMaxLinea && sLinea[n - 1] != '\r')) {
       RechazarAjustes(iLinea, "la l\xEDnea tiene m\xE1s de %zu caracteres antes de su fin",
                       kMaxLinea);
@@ -250,7 +276,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     if (!pFin) {
       // No ";" at all: not a setting. Blank lines are how a file is laid out;
       // anything else most likely lost its ";".
-      if (pAvisos) {
+      if (pAvisos && !bMarca) {
         const char* p = sLinea;
         while (EsBlanco(*p)) ++p;
         if (*p) {
@@ -272,7 +298,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     char* pIgual = std::strchr(sLinea, '=');
     if (!pIgual) {
       // A line that starts with ";" is a remark; any other lacks its "=".
-      if (pAvisos && !EsComentario(sLinea)) {
+      if (pAvisos && !bMarca && !EsComentario(sLinea)) {
         char sVisible[64];
         TextoVisible(sLinea, sVisible);
         std::size_t iLetras = 0;
@@ -316,7 +342,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
       break;
     }
     if (!pClave) {
-      if (pAvisos && !EsComentario(sLinea)) {
+      if (pAvisos && !bMarca && !EsComentario(sLinea)) {
         char sVisible[64];
         TextoVisible(sLinea, sVisible);
         if (iLargoClave == 0)

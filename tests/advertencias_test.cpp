@@ -250,6 +250,58 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
   }
 }
 
+// The mark that some editors put before the first line is never skipped: a
+// setting on that line is not read, and the warning names the mark rather
+// than a key that looks right. Before a remark it changes nothing.
+TEST_F(AdvertenciasTest, AnEncodingMarkBeforeTheFirstLineIsNamed) {
+  const std::string kBom = "\xEF\xBB\xBF";
+  const std::string sBase = Ajustes("", "");
+  std::string sUtf16 = "\xFF\xFE";
+  for (char c : sBase) sUtf16 += std::string(1, c) + '\0';
+  struct Marca {
+    int iLinea;
+    std::string sAjustes;
+    int iEstado;
+    std::string sPrincipio;  // the start of standard error
+    bool bIgual;             // the results are those of the base settings
+  };
+  const Marca kCasos[] = {
+      {__LINE__, kBom + "; a remark\r\n" + sBase, kSalidaTermino, "", true},
+      {__LINE__, kBom + "\r\n" + sBase, kSalidaTermino, "", true},
+      {__LINE__, kBom + "  ;iPosW=5;\n" + sBase, kSalidaTermino, "", true},
+      {__LINE__, kBom + "iPosibIf = 30 ;\r\n" + Ajustes("iPosibIf", ""), kSalidaTermino,
+       kPre + "1: aviso: el archivo empieza con la marca BOM de UTF-8: \xABiPosibIf = 30 ;\xBB no "
+              "se lee; gu\xE1rdelo sin BOM\n" +
+           kSinLinea + "falta iPosibIf: vale 0\n",
+       false},
+      {__LINE__, kBom + "iPosibIf=30\n" + sBase, kSalidaTermino,
+       kPre + "1: aviso: el archivo empieza con la marca BOM de UTF-8: \xABiPosibIf=30\xBB no se "
+              "lee; gu\xE1rdelo sin BOM\n",
+       true},
+      {__LINE__, sUtf16, kSalidaAjustes,
+       kPre + "1: aviso: el archivo est\xE1 en UTF-16: no se lee ninguna l\xEDnea; gu\xE1rdelo en "
+              "UTF-8 o Latin-1\n" +
+           kSinLinea + "falta iPosibIf: vale 0\n",
+       false},
+  };
+  const Corrida oBase = Correr(sBase);
+  ASSERT_EQ(oBase.sError, "");
+  for (const Marca& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const Corrida o = Correr(c.sAjustes);
+    EXPECT_EQ(o.iEstado, c.iEstado);
+    EXPECT_EQ(o.sError.substr(0, c.sPrincipio.size()), c.sPrincipio);
+    if (c.sPrincipio.empty()) {
+      EXPECT_EQ(o.sError, "");
+    }
+    // No line is warned about but the first.
+    EXPECT_EQ(o.sError.find(kPre, 1), std::string::npos) << o.sError;
+    if (c.bIgual) {
+      EXPECT_TRUE(o.sResultados == oBase.sResultados) << "the results differ";
+    }
+  }
+}
+
 // Every settings file that comes with the program is free of warnings.
 TEST_F(AdvertenciasTest, ShippedSettingsGiveNoWarning) {
   std::vector<fs::path> aArchivos;
