@@ -154,6 +154,58 @@ void AdvertirNumero(Avisos& o, std::uint32_t iLinea, const char* sClave, const c
     o.Dar(iLinea, "%s=%s no cabe en 32 bits: vale %u", sClave, sVisible, iValor);
 }
 
+// A text as the line wrote it and as it is stored: spaces are removed
+// wherever they stand. Around the commas of a series that is layout; inside
+// a value it joins two numbers into one, and inside a file name it names
+// another file. A ";" in a file name is most likely a remark's.
+void AdvertirTexto(Avisos& o, std::uint32_t iLinea, const char* sClave, const char* sEscrita,
+                   const char* sValor) {
+  const char* pInicio = std::strchr(sEscrita, '=') + 1;
+  const char* pFin = std::strrchr(sEscrita, ';');
+  // The written value without the spaces at its ends; a space left inside
+  // is one that stands between two other characters.
+  while (pInicio < pFin && *pInicio == ' ') ++pInicio;
+  while (pFin > pInicio && pFin[-1] == ' ') --pFin;
+  char sVisible[64];
+  TextoVisible(sValor, sVisible);
+  if (std::strcmp(sClave, "sArchResult") == 0) {
+    if (std::strchr(sValor, ';'))
+      o.Dar(iLinea,
+            "sArchResult=%s lleva un \xAB;\xBB: un comentario con \xAB;\xBB queda en el nombre",
+            sVisible);
+    else if (std::memchr(pInicio, ' ', static_cast<std::size_t>(pFin - pInicio)))
+      o.Dar(iLinea, "sArchResult: los espacios se quitan: los resultados van a \xAB%s\xBB",
+            sVisible);
+    return;
+  }
+  // A series: the first field before a comma with a space inside it.
+  for (const char* p = pInicio; p < pFin;) {
+    const char* pComa = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(pFin - p)));
+    if (!pComa) return;  // text after the last comma is not read, spaces or not
+    const char* a = p;
+    const char* b = pComa;
+    while (a < b && *a == ' ') ++a;
+    while (b > a && b[-1] == ' ') --b;
+    if (std::memchr(a, ' ', static_cast<std::size_t>(b - a))) {
+      char sCampo[kTamLeida], sJunto[kTamLeida];
+      std::size_t n = 0, m = 0;
+      for (const char* q = a; q < b; ++q) {
+        sCampo[n++] = *q;
+        if (*q != ' ') sJunto[m++] = *q;
+      }
+      sCampo[n] = sJunto[m] = '\0';
+      char sVisibleCampo[64], sVisibleJunto[64];
+      TextoVisible(sCampo, sVisibleCampo);
+      TextoVisible(sJunto, sVisibleJunto);
+      o.Dar(iLinea,
+            "%s: \xAB%s\xBB se lee como %s: los espacios se quitan; separe los valores con \xAB,\xBB",
+            sClave, sVisibleCampo, sVisibleJunto);
+      return;
+    }
+    p = pComa + 1;
+  }
+}
+
 // What an editor may put before the first line: a mark of the encoding. The
 // reader never skips it, so the first line is no setting; the warning says
 // why. True when the line starts with a mark: its other warnings would only
@@ -290,6 +342,9 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
       continue;
     }
     pFin[1] = '\0';
+    // The line as written, for what the removal of spaces changes in a text.
+    char sEscrita[kTamLeida];
+    std::memcpy(sEscrita, sLinea, static_cast<std::size_t>(pFin - sLinea) + 2);
     char* pDestino = sLinea;
     for (const char* p = sLinea; *p; ++p)
       if (*p != ' ') *pDestino++ = *p;
@@ -361,6 +416,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
       if (pAvisos) AdvertirNumero(*pAvisos, iLinea, pClave->sNombre, sValor);
     } else {
       std::memcpy(pClave->pfTexto(*this), sValor, iLargoValor + 1);
+      if (pAvisos) AdvertirTexto(*pAvisos, iLinea, pClave->sNombre, sEscrita, sValor);
     }
   }
   std::fclose(f);

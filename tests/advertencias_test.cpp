@@ -172,6 +172,24 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
       {__LINE__, "", "sSalidas=3,,5,7,9,11,13,;\n", nullptr, kSalidaTermino, ""},
       {__LINE__, "", "sEntrada=1\t2\t3\t4\t5,;\n", nullptr, kSalidaTermino,
        kPre + "27: aviso: sEntrada tiene un tabulador: separe los valores con \xAB,\xBB\n"},
+      // Spaces are removed: around the commas that is layout, inside a value
+      // it joins two numbers.
+      {__LINE__, "", "sEntrada= 1 , 2 ,3 ,4, 5 ,;\n", "", kSalidaTermino, ""},
+      {__LINE__, "", "sEntrada=1 2 3 4 5,;\n", nullptr, kSalidaTermino,
+       kPre + "27: aviso: sEntrada: \xAB"
+              "1 2 3 4 5\xBB se lee como 12345: los espacios se quitan; separe los valores "
+              "con \xAB,\xBB\n"},
+      {__LINE__, "", "sSalidas=3,5,7, 9 ,1 1,;\n", nullptr, kSalidaTermino,
+       kPre + "27: aviso: sSalidas: \xAB"
+              "1 1\xBB se lee como 11: los espacios se quitan; separe los valores con \xAB,\xBB\n"},
+      {__LINE__, "", "sEntrada=1,2,3,4,5, 6 7;\n", nullptr, kSalidaTermino,
+       kPre + "27: aviso: sEntrada: \xAB"
+              "67\xBB va tras la \xFAltima coma y no se lee; termine cada valor con \xAB,\xBB\n"},
+      {__LINE__, "", "sArchResult=resul tados.txt;\n", "sArchResult=resultados.txt;\n",
+       kSalidaTermino,
+       kPre + "27: aviso: sArchResult: los espacios se quitan: los resultados van a "
+              "\xABresultados.txt\xBB\n"},
+      {__LINE__, "", "sArchResult = resultados.txt ; remark\n", "", kSalidaTermino, ""},
       {__LINE__, "", "sEntrada=;\n", nullptr, kSalidaTermino,
        kPre + "27: aviso: sEntrada no tiene valores: no hay muestras que aproximar\n"},
       // A cycle limit of 0 and percentages beyond 100.
@@ -248,6 +266,18 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
       EXPECT_FALSE(oEstricta.bResultados);
     }
   }
+}
+
+// A remark that holds a ";" stays in the value: in a file name it names
+// another file, where the results then go.
+TEST_F(AdvertenciasTest, ARemarkKeptInTheResultsFileNameIsWarnedAbout) {
+  const Corrida oBase = Correr(Ajustes("", ""));
+  const Corrida o =
+      Correr(Ajustes("sArchResult", "sArchResult=resultados.txt ; old ; note\n"));
+  EXPECT_EQ(o.iEstado, kSalidaTermino);
+  EXPECT_EQ(o.sError, kPre + "26: aviso: sArchResult=resultados.txt;old lleva un \xAB;\xBB: un "
+                             "comentario con \xAB;\xBB queda en el nombre\n");
+  EXPECT_TRUE(corrida::LeerArchivo("resultados.txt;old") == oBase.sResultados);
 }
 
 // The mark that some editors put before the first line is never skipped: a
