@@ -157,7 +157,8 @@ void AdvertirNumero(Avisos& o, std::uint32_t iLinea, const char* sClave, const c
 // A text as the line wrote it and as it is stored: spaces are removed
 // wherever they stand. Around the commas of a series that is layout; inside
 // a value it joins two numbers into one, and inside a file name it names
-// another file. A ";" in a file name is most likely a remark's.
+// another file. A ";" in a file name is most likely a remark's, and quotes
+// around it the habit of other formats.
 void AdvertirTexto(Avisos& o, std::uint32_t iLinea, const char* sClave, const char* sEscrita,
                    const char* sValor) {
   const char* pInicio = std::strchr(sEscrita, '=') + 1;
@@ -169,7 +170,12 @@ void AdvertirTexto(Avisos& o, std::uint32_t iLinea, const char* sClave, const ch
   char sVisible[64];
   TextoVisible(sValor, sVisible);
   if (std::strcmp(sClave, "sArchResult") == 0) {
-    if (std::strchr(sValor, ';'))
+    const std::size_t iLargo = std::strlen(sValor);
+    if (iLargo >= 2 && (sValor[0] == '"' || sValor[0] == '\'') && sValor[iLargo - 1] == sValor[0])
+      o.Dar(iLinea, "sArchResult=%s: las comillas son parte del nombre; escr\xED"
+                  "balo sin ellas",
+            sVisible);
+    else if (std::strchr(sValor, ';'))
       o.Dar(iLinea,
             "sArchResult=%s lleva un \xAB;\xBB: un comentario con \xAB;\xBB queda en el nombre",
             sVisible);

@@ -268,16 +268,35 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
   }
 }
 
-// A remark that holds a ";" stays in the value: in a file name it names
-// another file, where the results then go.
-TEST_F(AdvertenciasTest, ARemarkKeptInTheResultsFileNameIsWarnedAbout) {
+// A results file name that is not the one the line seems to give: a remark
+// that holds a ";" stays in the value, and quotes are part of the name. The
+// run goes on, and its results go where the name says.
+TEST_F(AdvertenciasTest, AResultsFileNameNotAsItLooksIsWarnedAbout) {
+  struct Nombre {
+    int iLinea;
+    const char* sLinea;
+    const char* sArchivo;  // where the results go
+    std::string sAviso;
+  };
+  const Nombre kCasos[] = {
+      {__LINE__, "sArchResult=resultados.txt ; old ; note\n", "resultados.txt;old",
+       "sArchResult=resultados.txt;old lleva un \xAB;\xBB: un comentario con \xAB;\xBB queda en "
+       "el nombre"},
+      {__LINE__, "sArchResult=\"resultados.txt\";\n", "\"resultados.txt\"",
+       "sArchResult=\"resultados.txt\": las comillas son parte del nombre; escr\xED"
+       "balo sin ellas"},
+      {__LINE__, "sArchResult='resultados.txt';\n", "'resultados.txt'",
+       "sArchResult='resultados.txt': las comillas son parte del nombre; escr\xED"
+       "balo sin ellas"},
+  };
   const Corrida oBase = Correr(Ajustes("", ""));
-  const Corrida o =
-      Correr(Ajustes("sArchResult", "sArchResult=resultados.txt ; old ; note\n"));
-  EXPECT_EQ(o.iEstado, kSalidaTermino);
-  EXPECT_EQ(o.sError, kPre + "26: aviso: sArchResult=resultados.txt;old lleva un \xAB;\xBB: un "
-                             "comentario con \xAB;\xBB queda en el nombre\n");
-  EXPECT_TRUE(corrida::LeerArchivo("resultados.txt;old") == oBase.sResultados);
+  for (const Nombre& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const Corrida o = Correr(Ajustes("sArchResult", c.sLinea));
+    EXPECT_EQ(o.iEstado, kSalidaTermino);
+    EXPECT_EQ(o.sError, kPre + "26: aviso: " + c.sAviso + "\n");
+    EXPECT_TRUE(corrida::LeerArchivo(c.sArchivo) == oBase.sResultados);
+  }
 }
 
 // The mark that some editors put before the first line is never skipped: a
