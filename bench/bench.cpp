@@ -165,9 +165,13 @@ void BM_IntentoDeFase(benchmark::State& state) {
     state.SkipWithError(sError);
     return;
   }
+  const std::uint64_t iVisitasAntes = p->oSerVivo.iVisitasHechas;
   for (auto _ : state) benchmark::DoNotOptimize(p->Pasada());
   state.SetItemsProcessed(state.iterations());
   state.counters["genes"] = p->oMejor.iNumGenes;
+  // Gene visits of one attempt's runs.
+  state.counters["visitas"] = static_cast<double>(p->oSerVivo.iVisitasHechas - iVisitasAntes) /
+                              static_cast<double>(state.iterations());
   if (fInstrucciones >= 0) state.counters["instrucciones"] = fInstrucciones;
 }
 BENCHMARK(BM_IntentoDeFase)
@@ -240,6 +244,22 @@ void BM_Preparar(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * iCaracteres / 1024));
 }
 BENCHMARK(BM_Preparar)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
+
+// The steps of one expression, compiled in one pass.
+void BM_CompilarPasos(benchmark::State& state) {
+  const auto aTextos = TextosAleatorios(static_cast<std::uint32_t>(state.range(0)), 1024);
+  std::size_t iCaracteres = 0;
+  for (const auto& s : aTextos) iCaracteres += s.size();
+  auto p = std::make_unique<Codigo>();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    p->Compilar(aTextos[i++ & 1023].c_str());
+    benchmark::DoNotOptimize(p->aPasos[0]);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * iCaracteres / 1024));
+}
+BENCHMARK(BM_CompilarPasos)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
 
 // Twenty genes whose texts all change between two programs, so that every
 // gene is compiled on each call; one run forces the compile of the genes it

@@ -18,3 +18,13 @@ void MejorSerVivo::Restaurar(SerVivo& oSerVivo) const {
   }
   oSerVivo.iNumGenes = iNumGenes;
 }
+
+void MejorSerVivo::Restaurar(SerVivo& oSerVivo, std::uint32_t iCambiado) const {
+  if (iCambiado == 0) {
+    Restaurar(oSerVivo);
+    return;
+  }
+  if (iCambiado <= iNumGenes) CopiarContenido(oSerVivo.aGenes[iCambiado], aGenes[iCambiado]);
+  for (std::uint32_t g = 1; g <= iNumGenes; ++g) oSerVivo.aGenes[g].bEjecutado = 0;
+  oSerVivo.iNumGenes = iNumGenes;
+}

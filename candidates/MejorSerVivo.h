@@ -18,4 +18,8 @@ struct MejorSerVivo {
   std::uint32_t Guardar(const SerVivo& oSerVivo);
   // Copies the saved program back into the candidate, every flag cleared.
   void Restaurar(SerVivo& oSerVivo) const;
+  // The same for a candidate that differs from the saved program in gene
+  // iCambiado alone, and in executed flags: only that gene is copied. With
+  // iCambiado 0 any gene may differ, and all are copied.
+  void Restaurar(SerVivo& oSerVivo, std::uint32_t iCambiado) const;
 };

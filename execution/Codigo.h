@@ -15,9 +15,7 @@
 // Operand kinds: X the gene's input, K the step's constant, R a group value.
 #define TAZEL12_PASOS(P)                                                                 \
   P(Compilar)                 /* first visit since the text changed: compile, go on */ \
-  P(Traducir)                 /* second visit: make the steps, go on */                \
   P(Falla)                    /* the expression fails at every evaluation */           \
-  P(Generico)                 /* too long for steps: the expression's own evaluator */ \
   P(CargaX) P(CargaK) P(CargaR)         /* c = operand: a term's first factor */       \
   P(DivX) P(DivK) P(DivR)               /* c = c / operand */                          \
   P(Mul1X) P(Mul1K) P(Mul1R)            /* p = c; c = operand */                       \
@@ -110,11 +108,13 @@ struct PasoCodigo {
   float fValor;        // the K operand
 };
 
-// A gene's expression rarely needs more; a longer one runs through
-// Expresion::Evaluar instead, as every gene does at its first visit: most
-// candidates are dropped after one sample, and making the steps costs more
-// than one evaluation.
-constexpr int kMaxPasos = 47;
+// Steps one expression may need. A row of k operators gives at most 2k + 4
+// steps (an operand step and a term's end per operand, the rounding, the
+// store of a group); a text of at most kMaxTextoLimpio characters with G
+// groups holds at most (kMaxTextoLimpio - G) / 2 operators, so all its rows
+// give at most kMaxTextoLimpio + 4 + 3G steps, and G is at most kMaxGrupos.
+constexpr int kMaxPasosExpresion = static_cast<int>(kMaxTextoLimpio) + 4 + 3 * kMaxGrupos;
+static_assert(kMaxPasosExpresion <= UINT8_MAX, "a gene's code holds the final step's place in a byte");
 
 // The comparators of a conditional gene: equal, greater, less, not equal.
 // ORDER COMPARADOR: the order of their weights in the settings (iPosIg,
@@ -136,11 +136,16 @@ inline constexpr auto kComparaciones = [] {
 struct Codigo {
   std::uint8_t iRanuraX = 1;  // slot of the variable that "x" stands for
   std::uint8_t iFin = 1;      // place of the final step
-  PasoCodigo aPasos[kMaxPasos + 1] = {};  // the first one is Compilar until translated
+  std::uint8_t bFuenteValida = 0;  // sFuente holds the text last compiled
+  char sFuente[kTamFuente];        // normalised text of the last compile
+  // The expression's steps, then the final step; the first one is Compilar
+  // until the text is compiled.
+  PasoCodigo aPasos[kMaxPasosExpresion + 1] = {};
 
-  // Steps for the expression as compiled now, then the final step that
-  // Cerrar made last.
-  void Traducir(const Expresion& oExpr);
+  // Whether sTexto is the normalised text this code was last compiled from.
+  bool Vigente(const char* sTexto) const;
+  // Steps for a normalised text, then the final step that Cerrar made last.
+  void Compilar(const char* sTexto);
   // The final step: assignment, or comparison and jump. Genes run from 1 to
   // iNumGenes; a next gene of 0 or beyond iNumGenes ends the run. cVarSiguiente
   // is the cVarExpr of gene iGen + 1, if there is one.
@@ -162,6 +167,4 @@ struct Codigo {
     aPasos[0].eTipo = Paso::Compilar;
     iFin = 1;
   }
-  // Compiled: evaluate through the expression at this visit, make the steps at the next.
-  void Compilado() { aPasos[0].eTipo = Paso::Traducir; }
 };

@@ -1,57 +1,12 @@
 #include "execution/Compilador.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
 
 Paso Con(Paso eFamilia, Fuente eFuente) {
   return static_cast<Paso>(static_cast<int>(eFamilia) + static_cast<int>(eFuente));
-}
-
-// Folds a step into the one before it when a single step does both.
-bool Fundir(PasoCodigo& u, Paso eTipo, std::uint8_t a, float fValor) {
-  // The operand kind of ePaso within a family that starts with its X step, or -1.
-  const auto Tipo = [](Paso ePaso, Paso eFamilia) {
-    const int i = static_cast<int>(ePaso) - static_cast<int>(eFamilia);
-    return i >= 0 && i < 3 ? i : -1;
-  };
-  const int s = Tipo(u.eTipo, Paso::CargaX);
-  if (s >= 0) {
-    const Fuente eFuente = static_cast<Fuente>(s);
-    switch (eTipo) {
-      case Paso::Primero: u.eTipo = Con(Paso::PrimeroX, eFuente); return true;
-      case Paso::Suma: u.eTipo = Con(Paso::SumaX, eFuente); return true;
-      case Paso::Resta: u.eTipo = Con(Paso::RestaX, eFuente); return true;
-      default: break;
-    }
-    const int t = Tipo(eTipo, Paso::Mul1X);
-    if (t < 0 || (s == 1 && t == 1)) return false;  // one constant per step
-    static constexpr Paso kProductos[3][3] = {
-        {Paso::ProductoXX, Paso::ProductoXK, Paso::ProductoXR},
-        {Paso::ProductoKX, Paso::Compilar, Paso::ProductoKR},
-        {Paso::ProductoRX, Paso::ProductoRK, Paso::ProductoRR}};
-    u.eTipo = kProductos[s][t];
-    if (t == static_cast<int>(Fuente::kR)) u.b = a;
-    if (t == static_cast<int>(Fuente::kK)) u.fValor = fValor;
-    return true;
-  }
-  if (eTipo != Paso::Redondeo) return false;
-  if (const int i = Tipo(u.eTipo, Paso::SumaX); i >= 0) {
-    u.eTipo = Con(Paso::SumaFinX, static_cast<Fuente>(i));
-  } else if (const int r = Tipo(u.eTipo, Paso::RestaX); r >= 0) {
-    u.eTipo = Con(Paso::RestaFinX, static_cast<Fuente>(r));
-  } else if (u.eTipo == Paso::SumaM) {
-    u.eTipo = Paso::SumaFinM;
-  } else if (u.eTipo == Paso::RestaM) {
-    u.eTipo = Paso::RestaFinM;
-  } else if (u.eTipo == Paso::Suma) {
-    u.eTipo = Paso::SumaFin;
-  } else if (u.eTipo == Paso::Resta) {
-    u.eTipo = Paso::RestaFin;
-  } else {
-    return false;
-  }
-  return true;
 }
 
 // The same step for a row of two terms, where the double sum rounded to float
@@ -78,7 +33,8 @@ Paso EnFloat(Paso e) {
   }
 }
 
-// Folds the end of a term of two factors into the product step before it.
+// The end of a term of two factors, x or a constant, folded into the
+// product step before it.
 bool FundirProducto(PasoCodigo& u, Paso eFin) {
   int iProducto;
   switch (u.eTipo) {
@@ -98,13 +54,25 @@ bool FundirProducto(PasoCodigo& u, Paso eFin) {
   return true;
 }
 
-}  // namespace
-
-void EmisorPasos::Poner(Paso eTipo, std::uint8_t a, float fValor) {
-  if (n > 0 && n <= iCapacidad && Fundir(p[n - 1], eTipo, a, fValor)) return;
-  if (n < iCapacidad) p[n] = PasoCodigo{eTipo, a, 0, 0, fValor};
-  ++n;
+// The last step of a term that ends a row of several, and the rounding of
+// the row's sum, as one step.
+Paso ConRedondeo(Paso e) {
+  switch (e) {
+    case Paso::SumaX: return Paso::SumaFinX;
+    case Paso::SumaK: return Paso::SumaFinK;
+    case Paso::SumaR: return Paso::SumaFinR;
+    case Paso::RestaX: return Paso::RestaFinX;
+    case Paso::RestaK: return Paso::RestaFinK;
+    case Paso::RestaR: return Paso::RestaFinR;
+    case Paso::Suma: return Paso::SumaFin;
+    case Paso::SumaM: return Paso::SumaFinM;
+    case Paso::Resta: return Paso::RestaFin;
+    case Paso::RestaM: return Paso::RestaFinM;
+    default: return Paso::Redondeo;  // nothing to fold into: a step of its own
+  }
 }
+
+}  // namespace
 
 void EmisorPasos::Poner(Paso eFamilia, const OperandoPaso& o) {
   Poner(Con(eFamilia, o.eFuente), o.iFila, o.fValor);
@@ -156,62 +124,101 @@ bool EmisorPasos::Corta(const OperandoPaso* aOperandos, const char* aOperadores,
   return true;
 }
 
-// The steps of one row read its operands in the order the evaluator does:
-// terms split by "+", "-" and "^", each a product of "/" chains. A term after
-// "^" adds nothing, so only its divisors are looked at. Whether the row has
-// more than one term is known at its first "+", "-" or "^": only then does
-// the first term's end become a double.
+// <fila> = <termino> {("+" | "-" | "^") <termino>}
+// <termino> = <factor> {("*" | "/") <factor>}
+// The steps read the operands in the order the evaluator does. A term's
+// first factor waits for what follows it, so that it goes into the step
+// that follows: the term's end when it stands alone, the product when a "*"
+// comes. A term after "^" adds nothing, so only its divisors are looked at.
+// Whether the row has more than one term is known at its first "+", "-" or
+// "^": only then does the first term's end become a double.
 void EmisorPasos::Fila(bool bUltima, const OperandoPaso* aOperandos, const char* aOperadores,
                        int k) {
   if (bUltima && Corta(aOperandos, aOperadores, k)) return;
-  Poner(Paso::CargaX, aOperandos[0]);
-  bool bProducto = false;
-  bool bVarios = false;
-  bool bMudo = false;  // in a term after "^"
-  char cSigno = '=';
+  // Where the term stands: its first factor still waiting, past it without
+  // or with a product, or in a term that adds nothing.
+  enum { kEsperando, kDentro, kProducto, kMudo } eTermino = kEsperando;
+  OperandoPaso oPrimero = aOperandos[0];  // the waiting factor
+  char cSigno = '=';                      // of the current term; "=" the first
   int iTerminos = 1;
   int iPrimero = -1;  // the step that ends the first term
+  // The end of the current term as a step of its own (past its first
+  // factor); the step after each of these ends a product.
+  const auto Terminar = [&](Paso ePrimero, Paso eSuma, Paso eResta) {
+    const Paso e = cSigno == '=' ? ePrimero : cSigno == '+' ? eSuma : eResta;
+    Poner(static_cast<Paso>(static_cast<int>(e) + (eTermino == kProducto)));
+    if (cSigno == '=') iPrimero = n - 1;
+  };
   for (int j = 0; j < k; ++j) {
     const char c = aOperadores[j];
     const OperandoPaso& v = aOperandos[j + 1];
-    if (c == '/') {
-      if (v.eFuente == Fuente::kK) {
-        if (DivisorNulo(v.fValor)) bFalla = true;
-        if (!bMudo) Poner(Paso::DivK, 0, v.fValor);
-      } else if (bMudo) {
-        Poner(v.eFuente == Fuente::kX ? Paso::ComprobarX : Paso::ComprobarR, v.iFila);
-      } else {
-        Poner(Paso::DivX, v);
+    if (c == '/' && v.eFuente == Fuente::kK && DivisorNulo(v.fValor)) bFalla = true;
+    if (c == '/' || c == '*') {
+      switch (eTermino) {
+        case kEsperando:
+          if (c == '/' || (oPrimero.eFuente == Fuente::kK && v.eFuente == Fuente::kK)) {
+            Poner(Paso::CargaX, oPrimero);
+            Poner(c == '/' ? Paso::DivX : Paso::Mul1X, v);
+          } else {
+            // One constant per step: a K factor lends its value, an R one its group.
+            static constexpr Paso kProductos[3][3] = {
+                {Paso::ProductoXX, Paso::ProductoXK, Paso::ProductoXR},
+                {Paso::ProductoKX, Paso::Compilar, Paso::ProductoKR},
+                {Paso::ProductoRX, Paso::ProductoRK, Paso::ProductoRR}};
+            const Paso e = kProductos[static_cast<int>(oPrimero.eFuente)][static_cast<int>(v.eFuente)];
+            const bool bK = v.eFuente == Fuente::kK;
+            p[n++] = PasoCodigo{e, oPrimero.iFila,
+                                static_cast<std::uint8_t>(v.eFuente == Fuente::kR ? v.iFila : 0), 0,
+                                bK ? v.fValor : oPrimero.fValor};
+          }
+          eTermino = c == '/' ? kDentro : kProducto;
+          break;
+        case kDentro:
+        case kProducto:
+          if (c == '/') {
+            Poner(Paso::DivX, v);
+          } else {
+            Poner(eTermino == kProducto ? Paso::MulX : Paso::Mul1X, v);
+            eTermino = kProducto;
+          }
+          break;
+        case kMudo:
+          if (c == '/' && v.eFuente != Fuente::kK)
+            Poner(v.eFuente == Fuente::kX ? Paso::ComprobarX : Paso::ComprobarR, v.iFila);
+          break;
       }
       continue;
     }
-    if (c == '*') {
-      if (!bMudo) Poner(bProducto ? Paso::MulX : Paso::Mul1X, v);
-      bProducto = true;
-      continue;
-    }
-    if (!bMudo) {
-      const Paso eFin = cSigno == '=' ? Paso::Primero : cSigno == '+' ? Paso::Suma : Paso::Resta;
-      Poner(static_cast<Paso>(static_cast<int>(eFin) + bProducto));
+    // "+", "-" or "^": the term ends and the next begins.
+    if (eTermino == kEsperando) {
+      const Paso e = cSigno == '=' ? Paso::PrimeroX : cSigno == '+' ? Paso::SumaX : Paso::RestaX;
+      Poner(e, oPrimero);
       if (cSigno == '=') iPrimero = n - 1;
+    } else if (eTermino != kMudo) {
+      Terminar(Paso::Primero, Paso::Suma, Paso::Resta);
     }
     ++iTerminos;
-    bVarios = true;
-    bProducto = false;
     cSigno = c;
-    bMudo = c != '+' && c != '-';
-    if (!bMudo) Poner(Paso::CargaX, v);
+    eTermino = c == '+' || c == '-' ? kEsperando : kMudo;
+    oPrimero = v;
   }
-  if (!bVarios) {
-    Poner(static_cast<Paso>(static_cast<int>(Paso::Termino) + bProducto));
+  if (iTerminos == 1) {
+    if (eTermino == kEsperando) Poner(Paso::CargaX, oPrimero);
+    Poner(static_cast<Paso>(static_cast<int>(Paso::Termino) + (eTermino == kProducto)));
     return;
   }
-  if (!bMudo) {
-    const Paso eFin = cSigno == '+' ? Paso::Suma : Paso::Resta;
-    Poner(static_cast<Paso>(static_cast<int>(eFin) + bProducto));
+  // The last term's end and the rounding of the sum: one step.
+  if (eTermino == kEsperando) {
+    Poner(cSigno == '+' ? Paso::SumaFinX : Paso::RestaFinX, oPrimero);
+  } else if (eTermino != kMudo) {
+    Terminar(Paso::Primero, Paso::Suma, Paso::Resta);
+    p[n - 1].eTipo = ConRedondeo(p[n - 1].eTipo);
+  } else if (const Paso e = ConRedondeo(p[n - 1].eTipo); e != Paso::Redondeo) {
+    p[n - 1].eTipo = e;  // behind a term that adds nothing
+  } else {
+    Poner(Paso::Redondeo);
   }
-  Poner(Paso::Redondeo);
-  if (iTerminos == 2 && !bMudo && n <= iCapacidad && EnFloat(p[n - 1].eTipo) != p[n - 1].eTipo) {
+  if (iTerminos == 2 && eTermino != kMudo) {
     p[iPrimero].eTipo = EnFloat(p[iPrimero].eTipo);
     p[n - 1].eTipo = EnFloat(p[n - 1].eTipo);
     // A term that is the product of two operands, x or a constant, goes into
@@ -233,9 +240,13 @@ namespace {
 // closes: its steps can be written at once.
 class Compilador {
  public:
-  explicit Compilador(PasoCodigo* aPasos) : oEmisor(aPasos, kMaxPasosExpresion) {}
+  explicit Compilador(PasoCodigo* aPasos) : oEmisor(aPasos) {}
 
-  int Compilar(const char* sTexto);
+  // The steps of the text; -1 when every evaluation fails.
+  int Compilar(const char* sTexto, std::size_t iLargo);
+  // The same for a text without "@": -2 when a ")" has no "(" before it,
+  // which only Compilar reads.
+  int CompilarSinArrobas(const char* sTexto, std::size_t iLargo);
 
  private:
   EmisorPasos oEmisor;
@@ -243,7 +254,30 @@ class Compilador {
   float aValor[kMaxFilas];    // the value of a row that does not
 
   bool Fila(const char* sAlReves, int iLargo, int iFila, bool bUltima);
+  bool Terminar(int iFila, bool bUltima, const OperandoPaso* aOperandos, const bool* aLeeX,
+                const char* aOperadores, int d, int k, int iPrimeraMala);
 };
+
+// The operand that a character is, as Fila reads it (but "@", which takes
+// the character after it).
+struct Lectura {
+  OperandoPaso oOperando;
+  bool bLeeX;      // x or y: a run always evaluates with y = 0
+  bool bMala;      // names nothing (an operator, when "@" makes it an operand)
+  bool bOperador;  // "+", "-", "*", "/" or "^", not an operand
+};
+
+constexpr auto kLecturas = [] {
+  std::array<Lectura, 256> a{};
+  for (int c = 0; c < 256; ++c) a[static_cast<std::size_t>(c)] = {{Fuente::kK, 0, 0.0f}, false, true, false};
+  for (int d = 0; d <= 9; ++d) a['0' + d].oOperando.fValor = static_cast<float>(d);  // as atof reads a digit
+  for (int d = 0; d <= 9; ++d) a['0' + d].bMala = false;
+  a['.'].bMala = false;  // a lone "." is 0
+  a['x'] = {{Fuente::kX, 0, 0.0f}, true, false, false};
+  a['y'] = {{Fuente::kK, 0, 0.0f}, true, false, false};
+  for (char c : {'+', '-', '*', '/', '^'}) a[static_cast<unsigned char>(c)] = {{Fuente::kK, 0, 0.0f}, false, true, true};
+  return a;
+}();
 
 // <fila> = ["-"] <operando> {<operador> <operando>}, with <operando> one
 // character or "@" and the character after it, and the "0" that a leading
@@ -267,37 +301,36 @@ bool Compilador::Fila(const char* sAlReves, int iLargo, int iFila, bool bUltima)
   }
   for (; i >= 0; --i) {
     char c = sAlReves[i];
-    if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^') {
+    if (kLecturas[static_cast<unsigned char>(c)].bOperador) {
       if (k >= kMaxOperandos - 1) return false;
       aOperadores[k++] = c;
       continue;
     }
     if (d >= kMaxOperandos) return false;
     if (c == '@') c = i > 0 ? sAlReves[--i] : '\0';  // an "@" at the end names nothing
-    OperandoPaso& o = aOperandos[d];
-    bool& bLeeX = aLeeX[d];
-    o = {Fuente::kK, 0, 0.0f};
-    bLeeX = false;
-    if (c >= '0' && c <= '9') {
-      o.fValor = static_cast<float>(c - '0');  // as atof reads a digit; a lone "." is 0
-    } else if (c == 'x') {
-      o.eFuente = Fuente::kX;
-      bLeeX = true;
-    } else if (c == 'y') {
-      bLeeX = true;  // a run always evaluates with y = 0
-    } else if (c != '.') {
+    const Lectura& l = kLecturas[static_cast<unsigned char>(c)];
+    aOperandos[d] = l.oOperando;
+    aLeeX[d] = l.bLeeX;
+    if (l.bMala) {
       // Only a row numbered before this one can be read.
       const int iRef = static_cast<unsigned char>(c) - 65;
       if (iRef >= 0 && iRef < iFila) {
-        bLeeX = aVariable[iRef];
-        if (bLeeX) o = {Fuente::kR, static_cast<std::uint8_t>(iRef), 0.0f};
-        else o.fValor = aValor[iRef];
+        aLeeX[d] = aVariable[iRef];
+        if (aLeeX[d]) aOperandos[d] = {Fuente::kR, static_cast<std::uint8_t>(iRef), 0.0f};
+        else aOperandos[d].fValor = aValor[iRef];
       } else if (iPrimeraMala > d) {
         iPrimeraMala = d;
       }
     }
     ++d;
   }
+  return Terminar(iFila, bUltima, aOperandos, aLeeX, aOperadores, d, k, iPrimeraMala);
+}
+
+// A row read: its steps, or its value when it reads no x.
+bool Compilador::Terminar(int iFila, bool bUltima, const OperandoPaso* aOperandos,
+                          const bool* aLeeX, const char* aOperadores, int d, int k,
+                          int iPrimeraMala) {
   // Only operands 0..k are read, one behind every operator: one that names
   // nothing, or an operator with no operand behind it, fails every time.
   if (iPrimeraMala <= k || d <= k) return false;
@@ -321,8 +354,7 @@ bool Compilador::Fila(const char* sAlReves, int iLargo, int iFila, bool bUltima)
 // <texto> = <fila>, where a group "(" <fila> ")" counts as one operand. A
 // "(" that no ")" follows stays in its row as "<", and a ")" that no "("
 // comes before as itself.
-int Compilador::Compilar(const char* sTexto) {
-  const std::size_t iLargo = std::strlen(sTexto);
+int Compilador::Compilar(const char* sTexto, std::size_t iLargo) {
   if (iLargo > kMaxTextoLimpio) return -1;
   // The rows being read, each after the one that holds it: from its end to
   // its start, every ")" stays behind in the row before as the place of its
@@ -354,6 +386,101 @@ int Compilador::Compilar(const char* sTexto) {
   return oEmisor.Fin();
 }
 
+// Compilar for the texts that the search writes, and most others: without an
+// "@", every character is an operand or an operator on its own, so the
+// operands and operators of each row are taken as the text is read, with no
+// branch on which of them a character is, and a group is one operand of the
+// row around it.
+int Compilador::CompilarSinArrobas(const char* sTexto, std::size_t iLargo) {
+  if (iLargo > kMaxTextoLimpio) return -1;
+  // The open rows' operands and operators, from right to left, each row's
+  // above the row that holds it.
+  OperandoPaso aOperandos[kMaxTextoLimpio + 1];
+  bool aLeeX[kMaxTextoLimpio + 1];
+  char aOperadores[kMaxTextoLimpio + 1];
+  struct Abierta {
+    std::uint8_t iOperando, iOperador;  // where the row's own begin
+    std::uint8_t iLargo;                // characters, a group two
+    std::int16_t iMala;                 // the last operand that names nothing, or -1
+    char cPrimero;                      // the row's first character so far
+  };
+  Abierta aAbiertas[kMaxTextoLimpio];
+  int iAbiertos = 0;
+  Abierta oFila{0, 0, 0, -1, '\0'};  // the row being read
+  int d = 0;
+  int k = 0;
+  int iGrupos = 0;
+  // Row oFila read whole: its operands and operators from left to right.
+  const auto Leida = [&](int iFila, bool bUltima) {
+    OperandoPaso aFila[kMaxOperandos];
+    bool aLee[kMaxOperandos];
+    char aOps[kMaxOperandos - 1];
+    int n = 0;
+    const bool bMenos = oFila.cPrimero == '-';  // reads as "0-"
+    if (bMenos) {
+      if (oFila.iLargo + 1 >= kTamSubExpresion) return false;
+      aFila[0] = {Fuente::kK, 0, 0.0f};
+      aLee[0] = false;
+      n = 1;
+    }
+    const int iOperandos = d - oFila.iOperando;
+    const int iOperadores = k - oFila.iOperador;
+    if (n + iOperandos > kMaxOperandos || iOperadores > kMaxOperandos - 1) return false;
+    for (int g = d; g-- > oFila.iOperando; ++n) {
+      aFila[n] = aOperandos[g];
+      aLee[n] = aLeeX[g];
+    }
+    for (int j = 0; j < iOperadores; ++j) aOps[j] = aOperadores[k - 1 - j];
+    const int iMala = oFila.iMala < 0 ? kMaxOperandos : bMenos + d - 1 - oFila.iMala;
+    return Terminar(iFila, bUltima, aFila, aLee, aOps, n, iOperadores, iMala);
+  };
+  for (std::size_t i = iLargo; i-- > 0;) {
+    const char c = sTexto[i];
+    if (c == ')') {
+      aAbiertas[iAbiertos++] = oFila;
+      oFila = Abierta{static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(k), 0, -1, '\0'};
+      continue;
+    }
+    if (c == '(' && iAbiertos > 0) {
+      if (iGrupos >= kMaxGrupos || oFila.iLargo >= kTamSubExpresion) return -1;
+      if (!Leida(iGrupos, false)) return -1;
+      d = oFila.iOperando;
+      k = oFila.iOperador;
+      oFila = aAbiertas[--iAbiertos];
+      // The group as one operand of the row around it.
+      aLeeX[d] = aVariable[iGrupos];
+      aOperandos[d] = aLeeX[d] ? OperandoPaso{Fuente::kR, static_cast<std::uint8_t>(iGrupos), 0.0f}
+                               : OperandoPaso{Fuente::kK, 0, aValor[iGrupos]};
+      ++d;
+      oFila.iLargo = static_cast<std::uint8_t>(oFila.iLargo + 2);
+      oFila.cPrimero = '@';
+      ++iGrupos;
+      continue;
+    }
+    // "(" with no ")" after it is "<", which names nothing.
+    const Lectura& l = kLecturas[static_cast<unsigned char>(c)];
+    aOperadores[k] = c;
+    aOperandos[d] = l.oOperando;
+    aLeeX[d] = l.bLeeX;
+    if (l.bMala && !l.bOperador) oFila.iMala = static_cast<std::int16_t>(d);
+    k += l.bOperador;
+    d += !l.bOperador;
+    ++oFila.iLargo;
+    oFila.cPrimero = c;
+  }
+  if (iAbiertos > 0) return -2;
+  if (oFila.iLargo >= kTamSubExpresion) return -1;
+  if (!Leida(iGrupos, true)) return -1;
+  return oEmisor.Fin();
+}
+
 }  // namespace
 
-int CompilarPasos(const char* sTexto, PasoCodigo* aPasos) { return Compilador(aPasos).Compilar(sTexto); }
+int CompilarPasos(const char* sTexto, PasoCodigo* aPasos) {
+  const std::size_t iLargo = std::strlen(sTexto);
+  if (std::memchr(sTexto, '@', iLargo) == nullptr) {
+    const int n = Compilador(aPasos).CompilarSinArrobas(sTexto, iLargo);
+    if (n != -2) return n;
+  }
+  return Compilador(aPasos).Compilar(sTexto, iLargo);
+}

@@ -7,13 +7,6 @@
 #include "execution/Codigo.h"
 #include "execution/Expresion.h"
 
-// Steps one expression may need. A row of k operators gives at most 2k + 4
-// steps (an operand step and a term's end per operand, the rounding, the
-// store of a group); a text of at most kMaxTextoLimpio characters with G
-// groups holds at most (kMaxTextoLimpio - G) / 2 operators, so all its rows
-// give at most kMaxTextoLimpio + 4 + 3G steps, and G is at most kMaxGrupos.
-constexpr int kMaxPasosExpresion = static_cast<int>(kMaxTextoLimpio) + 4 + 3 * kMaxGrupos;
-
 // Where a step takes an operand from, in the order X, K, R that each family
 // of steps in Paso has.
 enum class Fuente : std::uint8_t { kX = 0, kK = 1, kR = 2 };
@@ -26,27 +19,29 @@ struct OperandoPaso {
 
 // Writes the steps of an expression's rows, one row after the other in the
 // order of their numbers; only rows that read x are written, the others are
-// constants of the rows that read them.
+// constants of the rows that read them. aPasos has room for
+// kMaxPasosExpresion steps, which every text fits.
 class EmisorPasos {
  public:
-  EmisorPasos(PasoCodigo* aPasos, int iTam) : p(aPasos), iCapacidad(iTam) {}
+  explicit EmisorPasos(PasoCodigo* aPasos) : p(aPasos) {}
 
   // Row iFila: operand j and operand j + 1 meet at operator j (k operators).
   // bUltima for the top level, which keeps its value instead of storing it.
   void Fila(bool bUltima, const OperandoPaso* aOperandos, const char* aOperadores, int k);
   void Guardar(int iFila) { Poner(Paso::Guardar, static_cast<std::uint8_t>(iFila)); }
   void Resultado(float f) { Poner(Paso::Resultado, 0, f); }  // a top level that reads no x
-  // Steps written (more than iCapacidad when they did not fit), or -1 when
-  // a constant divisor is zero and so every evaluation fails.
+  // Steps written, or -1 when a constant divisor is zero and so every
+  // evaluation fails.
   int Fin() const { return bFalla ? -1 : n; }
 
  private:
   PasoCodigo* p;
-  int iCapacidad;
   int n = 0;
   bool bFalla = false;
 
-  void Poner(Paso eTipo, std::uint8_t a = 0, float fValor = 0.0f);
+  void Poner(Paso eTipo, std::uint8_t a = 0, float fValor = 0.0f) {
+    p[n++] = PasoCodigo{eTipo, a, 0, 0, fValor};
+  }
   void Poner(Paso eFamilia, const OperandoPaso& o);
   bool Corta(const OperandoPaso* aOperandos, const char* aOperadores, int k);
 };

@@ -27,24 +27,22 @@ struct TablaGenes {
 };
 
 struct Ejecutable {
-  Expresion aExpresiones[kRanuras];  // compiled form of each gene's text
-  // What a run executes for each gene. A gene whose text changed since its
-  // expression was last compiled is compiled at its first visit, so genes no
-  // run reaches cost nothing.
+  // What a run executes for each gene. A gene whose text changed since it
+  // was last compiled is compiled at its first visit, so genes no run
+  // reaches cost nothing.
   Codigo aCodigos[kRanuras];
   std::uint32_t iNumGenes;   // 0..66
   std::uint32_t iNumCiclos;  // gene visits allowed in one run
+  std::uint64_t iVisitasHechas = 0;  // gene visits of all runs so far, for the benchmark
 
   // Gene j's text as it stands now, for gene 1 up to iNumGenes before a run:
   // normalised in place when it is not the text last compiled, and then
   // compiled at the gene's next visit. aCodigos[j].Cerrar comes after it.
   void Preparar(std::uint32_t j, char* sTexto) {
-    Expresion& oExpr = aExpresiones[j];
-    if (!oExpr.Vigente(sTexto)) {
+    if (!aCodigos[j].Vigente(sTexto)) {
       Expresion::Normalizar(sTexto);
       aCodigos[j].Pendiente();
     }
-    oExpr.bError = 0;
   }
   // One run from gene 1 with X = fX: the final Y, or kPenalizacion.
   float Correr(float fX, const TablaGenes& oGenes);

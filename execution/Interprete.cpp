@@ -4,14 +4,24 @@
 
 #include "execution/Ejecutable.h"
 
+// Computed goto where the compiler has it; with TAZEL12_SWITCH, and on other
+// compilers, the same steps are reached through a plain switch.
+#if defined(__GNUC__) && !defined(TAZEL12_SWITCH)
+#define TAZEL12_GOTO_CALCULADO 1
+#else
+#define TAZEL12_GOTO_CALCULADO 0
+#endif
+
 // Each step jumps straight to the next one's code through the table, so that
 // every kind of step has its own indirect jump for the processor to predict.
 float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
+#if TAZEL12_GOTO_CALCULADO
   static const void* const kEtiquetas[] = {
 #define TAZEL12_ETIQUETA(n) &&l##n,
       TAZEL12_PASOS(TAZEL12_ETIQUETA)
 #undef TAZEL12_ETIQUETA
   };
+#endif
   // In locals: a flag's store may alias any byte, the table included.
   std::uint8_t* const pBanderas = oGenes.pBanderas;
   const std::size_t iPaso = oGenes.iPaso;
@@ -29,7 +39,17 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
   float fPrimero = 0.0f;   // the first term of a row of two
   float f = 0.0f;          // the value of a row, in the end of the expression
 
+  // Every run ends here, with its result.
+#define TAZEL12_DEVOLVER(v)     \
+  do {                          \
+    iVisitasHechas += iVisitas; \
+    return (v);                 \
+  } while (0)
+#if TAZEL12_GOTO_CALCULADO
 #define TAZEL12_SALTAR() goto* kEtiquetas[static_cast<int>(q->eTipo)]
+#else
+#define TAZEL12_SALTAR() goto lDespachar
+#endif
 #define TAZEL12_SEGUIR() \
   do {                   \
     ++q;                 \
@@ -39,9 +59,9 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
 #define TAZEL12_VISITAR(g)                                                     \
   do {                                                                         \
     j = (g);                                                                   \
-    if (j == 0) return aVariables[2];                                          \
+    if (j == 0) TAZEL12_DEVOLVER(aVariables[2]);                                \
     pBanderas[j * iPaso] = 1; /* also the gene whose visit breaks the limit */ \
-    if (++iVisitas > iLimite) return kPenalizacion;                            \
+    if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);                  \
     x = aVariables[aCodigos[j].iRanuraX];                                      \
     q = aCodigos[j].aPasos;                                                    \
     TAZEL12_SALTAR();                                                          \
@@ -52,30 +72,29 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
 
   TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
 
+#if !TAZEL12_GOTO_CALCULADO
+lDespachar:
+  switch (q->eTipo) {
+#define TAZEL12_CASO(n) \
+  case Paso::n:         \
+    goto l##n;
+    TAZEL12_PASOS(TAZEL12_CASO)
+#undef TAZEL12_CASO
+  }
+  TAZEL12_DEVOLVER(kPenalizacion);  // no step has another kind
+#endif
+
 lCompilar : {
   Codigo& oCodigo = aCodigos[j];
   // A program run without Compilar first has no final step: its expressions
   // count as never compiled, and the run fails at once.
-  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) return kPenalizacion;
-  aExpresiones[j].CompilarNormalizado(oGenes.sTextos + j * iPaso);
-  oCodigo.Compilado();
-  goto lGenerico;
-}
-lTraducir : {
-  Codigo& oCodigo = aCodigos[j];
-  oCodigo.Traducir(aExpresiones[j]);
+  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) TAZEL12_DEVOLVER(kPenalizacion);
+  oCodigo.Compilar(oGenes.sTextos + j * iPaso);
   q = oCodigo.aPasos;
   TAZEL12_SALTAR();
 }
 lFalla:
-  return kPenalizacion;
-lGenerico : {
-  Expresion& oExpr = aExpresiones[j];
-  f = oExpr.Evaluar(x, 0.0f);
-  if (oExpr.bError) return kPenalizacion;
-  q = aCodigos[j].aPasos + aCodigos[j].iFin - 1;
-  TAZEL12_SEGUIR();
-}
+  TAZEL12_DEVOLVER(kPenalizacion);
 
 lCargaX:
   fCadena = x;
@@ -88,7 +107,7 @@ lCargaR:
   TAZEL12_SEGUIR();
 
 lDivX:
-  if (DivisorNulo(x)) return kPenalizacion;
+  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
   fCadena = fCadena / x;
   TAZEL12_SEGUIR();
 lDivK:  // never zero: that gene fails as a whole
@@ -96,7 +115,7 @@ lDivK:  // never zero: that gene fails as a whole
   TAZEL12_SEGUIR();
 lDivR : {
   const float v = aGrupos[q->a];
-  if (DivisorNulo(v)) return kPenalizacion;
+  if (DivisorNulo(v)) TAZEL12_DEVOLVER(kPenalizacion);
   fCadena = fCadena / v;
   TAZEL12_SEGUIR();
 }
@@ -128,10 +147,10 @@ lMulR:
   TAZEL12_SEGUIR();
 
 lComprobarX:
-  if (DivisorNulo(x)) return kPenalizacion;
+  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_SEGUIR();
 lComprobarR:
-  if (DivisorNulo(aGrupos[q->a])) return kPenalizacion;
+  if (DivisorNulo(aGrupos[q->a])) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_SEGUIR();
 
 lTermino:
@@ -261,7 +280,7 @@ lDivXK:
   f = x / q->fValor;
   TAZEL12_SEGUIR();
 lDivKX:
-  if (DivisorNulo(x)) return kPenalizacion;
+  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
   f = q->fValor / x;
   TAZEL12_SEGUIR();
 lSumaXX:
@@ -274,40 +293,41 @@ lMulXX:
   f = x * x;
   TAZEL12_SEGUIR();
 lDivXX:
-  if (DivisorNulo(x)) return kPenalizacion;
+  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
   f = x / x;
   TAZEL12_SEGUIR();
 
 lAsignar:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   aVariables[q->a] = f;
   TAZEL12_VISITAR(q->b);
 lAsignarSigue:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   aVariables[q->a] = f;
   x = f;
   j = q->b;
   pBanderas[j * iPaso] = 1;
-  if (++iVisitas > iLimite) return kPenalizacion;
+  if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);
   q = aCodigos[j].aPasos;
   TAZEL12_SALTAR();
 lSiIgual:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(aVariables[q->a] == f ? q->c : q->b);
 lSiDistinto:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(aVariables[q->a] != f ? q->c : q->b);
 lSiMenor:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(aVariables[q->a] < f ? q->c : q->b);
 lSiMayor:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(aVariables[q->a] > f ? q->c : q->b);
 lSiNunca:
-  if (TAZEL12_FUERA_DE_RANGO()) return kPenalizacion;
+  if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(q->b);
 
 #undef TAZEL12_FUERA_DE_RANGO
+#undef TAZEL12_DEVOLVER
 #undef TAZEL12_VISITAR
 #undef TAZEL12_SEGUIR
 #undef TAZEL12_SALTAR

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sanitizer/common_interface_defs.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -104,14 +106,18 @@ class Carpeta {
 };
 
 // A broken promise is a crash, so that libFuzzer keeps the input; the
-// working folder goes first.
+// working folder goes first. The message goes to standard error and, as a
+// sanitizer summary line, to where sanitizer reports go, which
+// -close_fd_mask=3 leaves open.
 [[noreturn]] inline void Fallar(const char* sFormato, ...) {
+  char sMensaje[1024] = "tazel12 fuzz: ";
   std::va_list oArgs;
   va_start(oArgs, sFormato);
-  std::fputs("tazel12 fuzz: ", stderr);
-  std::vfprintf(stderr, sFormato, oArgs);
-  std::fputc('\n', stderr);
+  std::vsnprintf(sMensaje + std::strlen(sMensaje), sizeof sMensaje - std::strlen(sMensaje), sFormato,
+                 oArgs);
   va_end(oArgs);
+  std::fprintf(stderr, "%s\n", sMensaje);
+  __sanitizer_report_error_summary(sMensaje);
   static bool bQuitando = false;  // Quitar itself may fail
   if (!bQuitando && Carpeta::Viva()) {
     bQuitando = true;

@@ -62,6 +62,9 @@ std::uint64_t Pasada(const std::uint32_t (&aLongitudes)[6], std::uint32_t iFase,
 // was converted) comes back as Latin-1; any other text is returned as it is.
 std::string ALatin1(const std::string& sTexto);
 
+// The whole file, as bytes; false with the cause in iErrno when it cannot be read.
+bool LeerTodo(const std::string& sArchivo, std::string& sTexto, int& iErrno);
+
 // A Latin-1 text of the program's own words in the terminal's character set.
 std::string ParaTerminal(const std::string& sLatin1);
 

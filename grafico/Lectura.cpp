@@ -1,6 +1,7 @@
 // Reading a results file back: the runs' headers, their banners, their
 // improvements and the listings of their programs.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +151,21 @@ std::string ALatin1(const std::string& s) {
     i += static_cast<std::size_t>(n) + 1;
   }
   return bAlto ? r : s;
+}
+
+bool LeerTodo(const std::string& sArchivo, std::string& sTexto, int& iErrno) {
+  std::FILE* f = std::fopen(sArchivo.c_str(), "rb");
+  if (!f) {
+    iErrno = errno;
+    return false;
+  }
+  char a[65536];
+  std::size_t n;
+  while ((n = std::fread(a, 1, sizeof a, f)) > 0) sTexto.append(a, n);
+  const bool bBien = !std::ferror(f);
+  iErrno = bBien ? 0 : (errno ? errno : EIO);
+  std::fclose(f);
+  return bBien;
 }
 
 std::string ParaTerminal(const std::string& sLatin1) {

@@ -34,21 +34,6 @@ const char kUsoTexto[] =
     "  4  la \xFAltima corrida de ARCHIVO_DE_RESULTADOS no tiene ninguna mejora\n"
     "  5  no se puede escribir SALIDA.svg, o no es un archivo normal\n";
 
-bool LeerTodo(const char* sArchivo, std::string& sTexto, int& iErrno) {
-  std::FILE* f = std::fopen(sArchivo, "rb");
-  if (!f) {
-    iErrno = errno;
-    return false;
-  }
-  char a[65536];
-  std::size_t n;
-  while ((n = std::fread(a, 1, sizeof a, f)) > 0) sTexto.append(a, n);
-  const bool bBien = !std::ferror(f);
-  iErrno = bBien ? 0 : (errno ? errno : EIO);
-  std::fclose(f);
-  return bBien;
-}
-
 // The picture goes to a new file beside the output, which takes the
 // output's name only once it is whole: a failed write leaves an older picture
 // as it was, and a device or anything else that is no plain file is refused.
@@ -142,7 +127,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* 
 
   std::string sTexto;
   int iErrno = 0;
-  if (!LeerTodo(sEntrada.c_str(), sTexto, iErrno)) {
+  if (!LeerTodo(sEntrada, sTexto, iErrno)) {
     mensaje::Escribir(pError, "tazel12-grafico: no se puede leer el archivo de resultados \xAB%s\xBB: %s\n",
                       sEntrada.c_str(), ParaTerminal(Causa(iErrno)).c_str());
     return kSinLectura;

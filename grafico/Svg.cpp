@@ -688,9 +688,9 @@ std::string Svg(const Corrida& o, std::size_t iMejora, const std::vector<Gen>& a
       kMargen + kTamEje + 8 + std::max(AnchoMarcasY(oSeries.aMarcasY), AnchoMarcasY(oMejoras.aMarcasY)) + 10;
   const double xLimite = kMargen + kAnchoPaneles + kSeparacion / 2;
   const double xDer = kMargen + kAnchoPaneles - 12;
-  const double yPaneles = 40 + aResumen.size() * kFilaResumen + 10;
+  const double yPaneles = 40 + static_cast<double>(aResumen.size()) * kFilaResumen + 10;
   const double yFin = yPaneles + oSeries.Alto(xDer - xIzq) + 16 + oMejoras.Alto(xIzq, xDer, xLimite);
-  const double yFinListado = yPaneles + kTamPanel + 14 + aListado.size() * kFilaListado;
+  const double yFinListado = yPaneles + kTamPanel + 14 + static_cast<double>(aListado.size()) * kFilaListado;
   const double dAlto = std::ceil(std::max(yFin, yFinListado) + kMargen);
 
   l("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
@@ -702,7 +702,7 @@ std::string Svg(const Corrida& o, std::size_t iMejora, const std::vector<Gen>& a
   l("<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n");
   Texto(l, kMargen, 30, "start", kTamTitulo, sTituloVisto, " font-weight=\"bold\"");
   for (std::size_t i = 0; i < aResumen.size(); ++i)
-    Texto(l, kMargen, 40 + (i + 1) * kFilaResumen - 4, "start", kTamResumen, aResumen[i]);
+    Texto(l, kMargen, 40 + static_cast<double>(i + 1) * kFilaResumen - 4, "start", kTamResumen, aResumen[i]);
 
   const double yMejoras = oSeries.Dibujar(l, xIzq, xDer, xLimite, yPaneles) + 16;
   oMejoras.Dibujar(l, xIzq, xDer, xLimite, yMejoras);
@@ -711,7 +711,7 @@ std::string Svg(const Corrida& o, std::size_t iMejora, const std::vector<Gen>& a
   l("<g class=\"listado\">\n");
   Texto(l, xListado, yPaneles + kTamPanel, "start", kTamPanel, sTituloListado, " font-weight=\"bold\"");
   for (std::size_t i = 0; i < aListado.size(); ++i)
-    Texto(l, xListado, yPaneles + kTamPanel + 14 + (i + 1) * kFilaListado - 4, "start", kTamListado, aListado[i],
+    Texto(l, xListado, yPaneles + kTamPanel + 14 + static_cast<double>(i + 1) * kFilaListado - 4, "start", kTamListado, aListado[i],
           " font-family=\"monospace\" xml:space=\"preserve\"");
   l("</g>\n");
   l("</svg>\n");

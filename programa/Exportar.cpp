@@ -21,11 +21,11 @@ const char kMain[] =
     "\n"
     "/* Lee un valor por l\xEDnea de la entrada est\xE1ndar (como lo lee strtof; las\n"
     " * l\xEDneas en blanco no cuentan) y escribe cada uno con su resultado, en una\n"
-    " * forma que se lee de nuevo como el mismo float. Estado 6 si una l\xEDnea no es\n"
-    " * un valor, 5 si la salida no se puede escribir. */\n"
+    " * forma que se lee de nuevo como el mismo float. Estado @6 si una l\xEDnea no es\n"
+    " * un valor, @5 si la salida no se puede escribir. */\n"
     "int main(void)\n"
     "{\n"
-    "  char sLinea[4097];\n"
+    "  char sLinea[@L];\n"
     "  unsigned long iLinea = 0;\n"
     "  while (fgets(sLinea, sizeof sLinea, stdin) != NULL) {\n"
     "    char *p = sLinea, *pFin;\n"
@@ -35,7 +35,7 @@ const char kMain[] =
     "    if (n > 0 && sLinea[n - 1] == '\\n') sLinea[--n] = '\\0';\n"
     "    else if (n + 1 == sizeof sLinea) {\n"
     "      fprintf(stderr, \"fSerVivo: la entrada %lu es demasiado larga\\n\", iLinea);\n"
-    "      return 6;\n"
+    "      return @6;\n"
     "    }\n"
     "    while (isspace((unsigned char)*p)) ++p;\n"
     "    if (*p == '\\0') continue;\n"
@@ -43,11 +43,11 @@ const char kMain[] =
     "    while (pFin != p && isspace((unsigned char)*pFin)) ++pFin;\n"
     "    if (pFin == p || *pFin != '\\0') {\n"
     "      fprintf(stderr, \"fSerVivo: la entrada %lu no se puede leer como float: \\\"%s\\\"\\n\", iLinea, p);\n"
-    "      return 6;\n"
+    "      return @6;\n"
     "    }\n"
     "    printf(\"%.9g %.9g\\n\", (double)fX, (double)fSerVivo(fX));\n"
     "  }\n"
-    "  if (fflush(stdout) != 0 || ferror(stdout)) return 5;\n"
+    "  if (fflush(stdout) != 0 || ferror(stdout)) return @5;\n"
     "  return 0;\n"
     "}\n";
 
@@ -104,9 +104,9 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
     sCuerpo += "\n";
     if (oDestinos.count(j)) sCuerpo += "gen" + std::to_string(j) + ":\n";
     sCuerpo += "  /* " + EnComentario(j <= aListado.size() ? aListado[j - 1] : "") + " */\n";
-    sCuerpo += "  if (++iVisitas > FSV_CICLOS) return FSV_FALLO;\n";
+    sCuerpo += std::string("  if (++iVisitas > FSV_CICLOS) return ") + kFalloC + ";\n";
     if (FallaSiempre(x)) {
-      sCuerpo += grafico::ParaTerminal("  return FSV_FALLO;  /* falla en toda evaluaci\xF3n */\n");
+      sCuerpo += std::string("  return ") + kFalloC + ";" + grafico::ParaTerminal("  /* falla en toda evaluaci\xF3n */\n");
       continue;
     }
     bNulo |= x.bNulo;
@@ -118,7 +118,7 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
     std::string sValor = x.sValor;
     if (!x.bConstante) {
       sCuerpo += sSangria + "f = " + sValor + ";\n";
-      sCuerpo += sSangria + "if (fsv_fuera(f)) return FSV_FALLO;\n";
+      sCuerpo += sSangria + "if (fsv_fuera(f)) return " + kFalloC + ";\n";
       sValor = "f";
       bFuera = true;
     }
@@ -148,9 +148,9 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
   if (bMath) s += "#include <math.h>\n";
   s += grafico::ParaTerminal(
       "\n"
-      "/* Las cuentas son las de la b\xFAsqueda solo con float y double tal cual. */\n"
+      "/* Los bits de la b\xFAsqueda salen solo de float y double sin precisi\xF3n de m\xE1s. */\n"
       "#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0\n"
-      "#error \"fSerVivo necesita float y double sin precision extra (x86-64 con SSE)\"\n"
+      "#error \"fSerVivo necesita float y double sin precisi\xF3n de m\xE1s (x86-64 con SSE)\"\n"
       "#endif\n"
       "#ifdef __FAST_MATH__\n"
       "#error \"fSerVivo no da los mismos resultados con -ffast-math\"\n"
@@ -161,7 +161,7 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
       "\n"
       "/* El resultado de toda ejecuci\xF3n que falla. */\n");
   char sFallo[64];
-  std::snprintf(sFallo, sizeof sFallo, "#define FSV_FALLO %.1ff\n", static_cast<double>(kPenalizacion));
+  std::snprintf(sFallo, sizeof sFallo, "#define %s %.1ff\n", kFalloC, static_cast<double>(kPenalizacion));
   s += sFallo;
   if (n > 0) {
     char sCiclos[160];
@@ -173,12 +173,12 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
   }
   if (bNulo)
     s += grafico::ParaTerminal(
-        "\n/* Un divisor que hace fallar: cero, de cualquier signo, o que no es un n\xFAmero. */\n"
-        "static int fsv_nulo(float v) { return v == 0.0f || v != v; }\n");
+             "\n/* Un divisor que hace fallar: cero, de cualquier signo, o que no es un n\xFAmero. */\n") +
+         "static int " + kNuloC + "(float v) { return v == 0.0f || v != v; }\n";
   if (bFuera)
     s += grafico::ParaTerminal(
-        "\n/* Un valor que hace fallar: de 9999999 o m\xE1s en tama\xF1o, o que no es un n\xFAmero. */\n"
-        "static int fsv_fuera(float v) { return !(v < FSV_FALLO && v > -FSV_FALLO); }\n");
+             "\n/* Un valor que hace fallar: de 9999999 o m\xE1s en tama\xF1o, o que no es un n\xFAmero. */\n") +
+         "static int fsv_fuera(float v) { return !(v < " + kFalloC + " && v > -" + kFalloC + "); }\n";
 
   s += "\nfloat fSerVivo(float X);\n\nfloat fSerVivo(float X)\n{\n";
   std::string sDeclaracion;
@@ -194,7 +194,14 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
   if (!sSinLeer.empty()) s += " " + sSinLeer + grafico::ParaTerminal("  /* ning\xFAn gen lee su valor */\n");
   s += sCuerpo;
   s += "\n  return Y;\n}\n";
-  if (bMain) s += grafico::ParaTerminal(kMain);
+  if (bMain) {
+    // The statuses are the command's own for the same cases.
+    std::string sMain = grafico::ParaTerminal(kMain);
+    for (std::size_t i; (i = sMain.find("@6")) != std::string::npos;) sMain.replace(i, 2, std::to_string(kEntradaIlegible));
+    for (std::size_t i; (i = sMain.find("@5")) != std::string::npos;) sMain.replace(i, 2, std::to_string(kSinEscritura));
+    sMain.replace(sMain.find("@L"), 2, std::to_string(kMaxLinea + 1));
+    s += sMain;
+  }
   return s;
 }
 

@@ -51,8 +51,6 @@ const char kUsoTexto[] =
     "Con varios archivos, cada uno que no sirve da su aviso y el estado es el del\n"
     "primero de ellos; el programa se toma de los dem\xE1s.\n";
 
-constexpr std::size_t kMaxLinea = 4096;  // characters of one input line, its end included
-
 struct Orden {
   bool bEvaluar = false, bC = false, bMain = false;
   std::int64_t iMejora = -1, iCorrida = -1;
@@ -70,6 +68,15 @@ bool Posicion(const char* s, std::int64_t& i) {
   if (*pFin || errno || v == 0 || std::isspace(static_cast<unsigned char>(*s))) return false;
   i = v;
   return true;
+}
+
+// "--mejora" or "--corrida" when s is that option, alone or as "--mejora=N".
+const char* ConNumero(const std::string& s) {
+  for (const char* sNombre : {"--mejora", "--corrida"}) {
+    const std::size_t n = std::strlen(sNombre);
+    if (s.compare(0, n, sNombre) == 0 && (s.size() == n || s[n] == '=')) return sNombre;
+  }
+  return nullptr;
 }
 
 // -1 when the command goes on, else its exit status.
@@ -104,22 +111,20 @@ int LeerOrden(int argc, const char* const* argv, Orden& o, std::FILE* pSalida, s
       o.bMain = true;
       continue;
     }
-    for (const char* sNombre : {"--mejora", "--corrida"}) {
+    if (const char* sNombre = ConNumero(s)) {
       const std::size_t n = std::strlen(sNombre);
-      if (s.compare(0, n, sNombre) != 0 || (s.size() > n && s[n] != '=')) continue;
       const char* sValor = s.size() > n ? argv[i] + n + 1 : (i + 1 < argc ? argv[++i] : nullptr);
-      std::int64_t& iValor = sNombre[2] == 'm' ? o.iMejora : o.iCorrida;
+      std::int64_t& iValor = std::strcmp(sNombre, "--mejora") == 0 ? o.iMejora : o.iCorrida;
       if (!sValor || !Posicion(sValor, iValor))
         return Mal("tazel12-programa: %s necesita un n\xFAmero distinto de 0 (1 la primera, -1 la \xFAltima)\n",
                    sNombre);
-      goto lSiguiente;
+      continue;
     }
     if (s.size() > 1 && s[0] == '-')
       return Mal("tazel12-programa: opci\xF3n desconocida \xAB%s\xBB; tazel12-programa --ayuda muestra el uso\n",
                  s.c_str());
     if (s.empty()) return Mal("tazel12-programa: un argumento vac\xEDo no nombra ning\xFAn archivo%s\n", "");
     o.aArchivos.push_back(s);
-  lSiguiente:;
   }
   if (o.aArchivos.empty())
     return Mal("tazel12-programa: falta el archivo de resultados; tazel12-programa --ayuda muestra el uso%s\n", "");
@@ -128,21 +133,6 @@ int LeerOrden(int argc, const char* const* argv, Orden& o, std::FILE* pSalida, s
   if (o.bValores && !o.bEvaluar)
     return Mal("tazel12-programa: los valores tras -- solo sirven con --evaluar%s\n", "");
   return -1;
-}
-
-bool LeerTodo(const std::string& sArchivo, std::string& sTexto, int& iErrno) {
-  std::FILE* f = std::fopen(sArchivo.c_str(), "rb");
-  if (!f) {
-    iErrno = errno;
-    return false;
-  }
-  char a[65536];
-  std::size_t n;
-  while ((n = std::fread(a, 1, sizeof a, f)) > 0) sTexto.append(a, n);
-  const bool bBien = !std::ferror(f);
-  iErrno = bBien ? 0 : (errno ? errno : EIO);
-  std::fclose(f);
-  return bBien;
 }
 
 // One results file and the run taken from it.
@@ -264,7 +254,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
     a.sNombre = sNombre;
     std::string sTexto, sMotivo;
     int iErrno = 0;
-    if (!LeerTodo(sNombre, sTexto, iErrno)) {
+    if (!grafico::LeerTodo(sNombre, sTexto, iErrno)) {
       a.iEstado = kSinLectura;
       mensaje::Escribir(pError, "tazel12-programa: no se puede leer el archivo de resultados \xAB%s\xBB: %s\n",
                         sNombre.c_str(), grafico::ParaTerminal(grafico::Causa(iErrno)).c_str());

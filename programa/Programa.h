@@ -22,6 +22,9 @@ constexpr int kSinMejoras = grafico::kSinMejoras;          // no improvement, or
 constexpr int kSinEscritura = 5;                           // standard output cannot be written
 constexpr int kEntradaIlegible = 6;                        // an input value cannot be read
 
+// Characters of one input line, its end included; a longer one is refused.
+constexpr std::size_t kMaxLinea = 4096;
+
 // What the C of a program calls the penalty and the zero-divisor test.
 inline constexpr const char* kFalloC = "FSV_FALLO";
 inline constexpr const char* kNuloC = "fsv_nulo";

@@ -88,6 +88,8 @@ std::uint32_t Busqueda::ElegirGen(const MejorSerVivo& oMejor, std::uint32_t iD) 
 void Busqueda::CandidatoFase() {
   const Parametros& p = oParametros;
   SerVivo& o = oSerVivo;
+  // Phases 1 to 3 change the candidate beyond one gene of the best's.
+  if (iFase <= 3) iCambiado = 0;
   switch (iFase) {
     case 1:
       o.oGenerador.Generar(kLongSimple, p.iPosibX, p.iPosibP, p.iPosibN);
@@ -120,7 +122,8 @@ void Busqueda::CandidatoFase() {
       const std::uint32_t iD = (iModulo ? iTirada % iModulo : 0) + 2;
       const std::uint32_t g = ElegirGen(oMejor, iD);
       const std::uint32_t n = oMejor.iNumGenes;
-      oMejor.Restaurar(o);
+      oMejor.Restaurar(o, iCambiado);
+      iCambiado = g;
       if (iFase == 4)
         o.GenerarGen(g, n, p.iPosibIf, p.iPosibSet, p.iPosW, p.iPosX, p.iPosY, p.iPosZ, p.iPosIg,
                      p.iPosMay, p.iPosMen, p.iPosDif, p.iLongExpr, p.iPosibX, p.iPosibP,
@@ -219,6 +222,7 @@ int Busqueda::Arrancar() {
   iResiembra = 0;
   iFase = 1;
   iActivos = 0;
+  iCambiado = 0;
   fMejorAprox = kSinMejorAprox;
   iSalida = 0;
   oParada.Empezar(oOpciones);

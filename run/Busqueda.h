@@ -31,6 +31,7 @@ struct Busqueda {
   std::uint32_t iIntento;     // attempt number within the phase
   std::uint32_t iResiembra;   // passes since the source last reseeded itself
   std::uint32_t iActivos;     // executed genes of the saved best
+  std::uint32_t iCambiado;    // the one gene in which the candidate differs from the best; 0 any
   float fAprox;               // fitness of the current candidate
   float fMejorAprox;          // fitness of the saved best
 

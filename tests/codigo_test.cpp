@@ -28,14 +28,14 @@ std::string Describir(const PasoCodigo& p) {
   return s;
 }
 
-// The steps before the final one, as the second visit of a gene makes them.
+// The steps before the final one, as the first visit of a gene makes them.
 std::string Pasos(const char* sTexto) {
   char s[kTamFuente];
   std::strcpy(s, sTexto);
-  auto pExpr = std::make_unique<Expresion>();
-  pExpr->Preparar(s, 0.0f, 0.0f);
-  Codigo oCodigo;
-  oCodigo.Traducir(*pExpr);
+  Expresion::Normalizar(s);
+  auto pCodigo = std::make_unique<Codigo>();
+  Codigo& oCodigo = *pCodigo;
+  oCodigo.Compilar(s);
   std::string r;
   for (int i = 0; i < oCodigo.iFin; ++i) r += (i ? ", " : "") + Describir(oCodigo.aPasos[i]);
   return r;
@@ -100,14 +100,18 @@ TEST(CodigoTest, ExpressionTextsTranslateToTheseSteps) {
       {__LINE__, "x/(x-x)*2", "PrimeroFX, RestaFinFX, Guardar, CargaX, DivR, Mul1K k=2, TerminoM"},
       {__LINE__, "2*x/x", "ProductoKX k=2, DivX, TerminoM"},
       {__LINE__, "(x+1)*2*x", "PrimeroFX, SumaFinFK k=1, Guardar, ProductoRK k=2, MulX, TerminoM"},
-      // Texts that fail at every evaluation, and a text too long for steps.
+      // Texts that fail at every evaluation, and a long text, which has steps too.
       {__LINE__, "x+", "Falla"},
       {__LINE__, "(1/0)*x", "Falla"},
       {__LINE__, "x*-1", "Falla"},
       {__LINE__, "-x", "RestaKX"},
       {__LINE__,
        "(x+x+x+x+x+x+x+x+x)*(x-x-x-x-x-x-x-x-x)+(x*x*x*x*x*x*x*x*x)/(x/x/x/x/x/x/x/x)-x*x*x*x",
-       "Generico"},
+       "CargaX, DivX, DivX, DivX, DivX, DivX, DivX, DivX, Termino, Guardar, ProductoXX, MulX, MulX, "
+       "MulX, MulX, MulX, MulX, MulX, TerminoM, Guardar a=1, PrimeroX, RestaX, RestaX, RestaX, "
+       "RestaX, RestaX, RestaX, RestaX, RestaFinX, Guardar a=2, PrimeroX, SumaX, SumaX, SumaX, "
+       "SumaX, SumaX, SumaX, SumaX, SumaFinX, Guardar a=3, ProductoRR a=3 b=2, PrimeroM, "
+       "CargaR a=1, DivR, Suma, ProductoXX, MulX, MulX, RestaFinM"},
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(testing::Message() << "line " << c.iLinea << ": " << c.sTexto);
@@ -142,13 +146,11 @@ TEST(CodigoTest, EachKindOfGeneEndsWithItsFinalStep) {
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
-    auto pExpr = std::make_unique<Expresion>();
-    char s[] = "x+1";
-    pExpr->Preparar(s, 0.0f, 0.0f);
-    Codigo oCodigo;
+    auto pCodigo = std::make_unique<Codigo>();
+    Codigo& oCodigo = *pCodigo;
     oCodigo.Cerrar(c.cTipo, c.cVariable, c.cComparador, c.cVarExpr, 2, c.iSalto, 3, c.cVarSiguiente);
     EXPECT_EQ(Describir(oCodigo.aPasos[1]), c.sFinal) << "before the steps";
-    oCodigo.Traducir(*pExpr);
+    oCodigo.Compilar("x+1");
     ASSERT_EQ(oCodigo.iFin, 1);  // "x+1" is one step
     EXPECT_EQ(Describir(oCodigo.aPasos[1]), c.sFinal) << "after the steps";
     EXPECT_EQ(oCodigo.iRanuraX, Codigo::Ranura(c.cVarExpr));

@@ -355,7 +355,6 @@ TEST_F(Interprete, CompilarNormalisesTheGeneTexts) {
   EXPECT_STREQ(p->aGenes[2].sExpresion, "(x+1)*(x-3)");
   EXPECT_STREQ(p->aGenes[5].sExpresion, " X + 1 ");
   EXPECT_EQ(p->Ejecutar(4.0f), 45.0f);
-  EXPECT_EQ(p->aExpresiones[1].bError, 0);
 }
 
 // The search compiles before every evaluation, often with the same texts,

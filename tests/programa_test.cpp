@@ -208,7 +208,9 @@ void CompararConElInterprete(const std::vector<Comparado>& aProgramas, Cuenta& c
   std::string sIndices;
   for (std::size_t i = 0; i < aProgramas.size(); ++i) sIndices += std::to_string(i) + "\n";
   EscribirArchivo("indices.txt", sIndices);
-  const unsigned iHilos = std::max(2u, std::thread::hardware_concurrency());
+  // A few compilers at a time: the other tests run beside this one, some of
+  // them timed.
+  const unsigned iHilos = std::clamp(std::thread::hardware_concurrency() / 4, 2u, 4u);
   for (const auto& sCompilador : aCompiladores)
     for (const char* sNivel : {"-O0", "-O2"}) {
       const std::string sDonde = sCompilador + " " + sNivel;

@@ -172,6 +172,40 @@ TEST_F(GuardarRestaurarTest, RestaurarCopiesTheContentAndClearsTheFlags) {
   EXPECT_EQ(poMejor->aGenes[1].bEjecutado, 1u);
 }
 
+// The search restores only the gene an attempt changed: the candidate must
+// come out as a full restore leaves it.
+TEST_F(GuardarRestaurarTest, RestaurarOfOneChangedGeneGivesWhatAFullRestoreGives) {
+  const Gen kGuardados[] = {
+      HacerGen('S', 'Y', '<', 'X', "x", 0, 1),
+      HacerGen('I', 'W', '>', 'Y', "x+3", 3, 1),
+      HacerGen('I', 'Z', '!', 'X', "(x*5)", 0, 0),
+      HacerGen('S', 'X', '=', 'W', "7/x", 1, 1),
+  };
+  for (std::uint32_t g = 1; g <= 4; ++g) poMejor->aGenes[g] = kGuardados[g - 1];
+  poMejor->iNumGenes = 4;
+  for (std::uint32_t iCambiado = 0; iCambiado <= 5; ++iCambiado) {
+    SCOPED_TRACE(iCambiado);
+    poMejor->Restaurar(*poSer);
+    // An attempt: one gene changed, flags set by its runs, the count as it was.
+    if (iCambiado >= 1) poSer->aGenes[iCambiado] = HacerGen('I', 'Z', '<', 'Y', "((1+2)*x)", 2, 1);
+    for (std::uint32_t g = 1; g <= 4; ++g) poSer->aGenes[g].bEjecutado = 1;
+    poMejor->Restaurar(*poSer, iCambiado);
+    EXPECT_EQ(poSer->iNumGenes, 4u);
+    for (std::uint32_t g = 1; g <= 4; ++g) {
+      SCOPED_TRACE(g);
+      EXPECT_TRUE(MismoContenido(poSer->aGenes[g], kGuardados[g - 1]));
+      EXPECT_EQ(poSer->aGenes[g].bEjecutado, 0u);
+    }
+  }
+  // A gene beyond the saved program is left as the attempt made it, as a
+  // full restore leaves it.
+  poMejor->iNumGenes = 0;
+  poSer->aGenes[1] = HacerGen('S', 'W', '=', 'W', "x-x", 0, 1);
+  poMejor->Restaurar(*poSer, 1);
+  EXPECT_EQ(poSer->iNumGenes, 0u);
+  EXPECT_TRUE(MismoContenido(poSer->aGenes[1], HacerGen('S', 'W', '=', 'W', "x-x", 0, 1)));
+}
+
 TEST_F(GuardarRestaurarTest, AFullProgramWithLongTextsSurvivesTheRoundTrip) {
   Ajustes a;
   a.iLongExpr = kMaxLongExpr;
