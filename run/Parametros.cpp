@@ -78,6 +78,7 @@ bool EsComentario(const char* s) {
   while (EsBlanco(*s)) ++s;
   return *s == ';';
 }
+
 bool EsLetra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -186,7 +187,8 @@ void AdvertirTexto(Avisos& o, std::uint32_t iLinea, const char* sClave, const ch
   }
   // A series: the first field before a comma with a space inside it.
   for (const char* p = pInicio; p < pFin;) {
-    const char* pComa = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(pFin - p)));
+    const char* pComa =
+        static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(pFin - p)));
     if (!pComa) return;  // text after the last comma is not read, spaces or not
     const char* a = p;
     const char* b = pComa;
@@ -204,7 +206,8 @@ void AdvertirTexto(Avisos& o, std::uint32_t iLinea, const char* sClave, const ch
       TextoVisible(sCampo, sVisibleCampo);
       TextoVisible(sJunto, sVisibleJunto);
       o.Dar(iLinea,
-            "%s: \xAB%s\xBB se lee como %s: los espacios se quitan; separe los valores con \xAB,\xBB",
+            "%s: \xAB%s\xBB se lee como %s: los espacios se quitan; separe los valores con "
+            "\xAB,\xBB",
             sClave, sVisibleCampo, sVisibleJunto);
       return;
     }
@@ -232,7 +235,8 @@ bool AdvertirMarca(Avisos& o, const char* sLinea, std::size_t n) {
   if (*p == '\0' || *p == ';') return true;
   char sVisible[64];
   TextoVisible(sResto, sVisible);
-  o.Dar(1, "el archivo empieza con la marca BOM de UTF-8: \xAB%s\xBB no se lee; gu\xE1rdelo sin BOM",
+  o.Dar(1,
+        "el archivo empieza con la marca BOM de UTF-8: \xAB%s\xBB no se lee; gu\xE1rdelo sin BOM",
         sVisible);
   return true;
 }
