@@ -127,6 +127,12 @@ void Carpeta(std::uint32_t iCorrida, char (&sCarpeta)[32]) {
   std::snprintf(sCarpeta, sizeof sCarpeta, kFormatoCarpeta, iCorrida + 1);
 }
 
+// Why a call failed, in the program's words and the terminal's character set.
+struct Causa {
+  char sTexto[160];
+  explicit Causa(int iErrno) { mensaje::Convertir(mensaje::Causa(iErrno), sTexto, sizeof sTexto); }
+};
+
 bool EscribirTodo(int iFd, const char* p, std::size_t n) {
   while (n > 0) {
     const ssize_t k = ::write(iFd, p, n);
@@ -192,12 +198,24 @@ void Lotes::RestaurarSenales() {
 bool Lotes::Empezar(std::uint32_t iCorrida) {
   char sCarpeta[32];
   Carpeta(iCorrida, sCarpeta);
-  if (::mkdir(sCarpeta, 0777) != 0 && errno != EEXIST) {
+  if (::mkdir(sCarpeta, 0777) != 0) {
     const int e = errno;
-    QuitarLinea();
-    mensaje::Escribir(stderr, "tazel12: no se pudo crear la carpeta %s: %s\n", sCarpeta,
-                      std::strerror(e));
-    return false;
+    struct stat oCarpeta;
+    if (e != EEXIST) {
+      QuitarLinea();
+      mensaje::Escribir(stderr, "tazel12: no se pudo crear la carpeta %s: %s\n", sCarpeta,
+                        Causa(e).sTexto);
+      return false;
+    }
+    // A file, or a link to nothing, by that name: the run would have no folder.
+    if (::stat(sCarpeta, &oCarpeta) != 0 || !S_ISDIR(oCarpeta.st_mode)) {
+      QuitarLinea();
+      mensaje::Escribir(stderr,
+                        "tazel12: %s existe y no es una carpeta: la corrida %03u no puede "
+                        "empezar; qu\xEDtelo o lance el lote en otra carpeta\n",
+                        sCarpeta, iCorrida + 1);
+      return false;
+    }
   }
   Hueco* pHueco = nullptr;
   for (std::uint32_t i = 0; i < iJ && !pHueco; ++i)
@@ -207,7 +225,7 @@ bool Lotes::Empezar(std::uint32_t iCorrida) {
     const int e = errno;
     QuitarLinea();
     mensaje::Escribir(stderr, "tazel12: no se pudo empezar la corrida %03u: %s\n", iCorrida + 1,
-                      std::strerror(e));
+                      Causa(e).sTexto);
     return false;
   }
   // Nothing buffered may be written twice, once by each process.
@@ -226,7 +244,7 @@ bool Lotes::Empezar(std::uint32_t iCorrida) {
     ::close(aFd[1]);
     QuitarLinea();
     mensaje::Escribir(stderr, "tazel12: no se pudo empezar la corrida %03u: %s\n", iCorrida + 1,
-                      std::strerror(e));
+                      Causa(e).sTexto);
     return false;
   }
   if (iPid == 0) {
@@ -255,7 +273,7 @@ void Lotes::Hijo(std::uint32_t iCorrida, int iFd, const char* sCarpeta) {
   ::sigprocmask(SIG_SETMASK, &oAntes, nullptr);
   if (::chdir(sCarpeta) != 0) {
     mensaje::Escribir(stderr, "tazel12: no se pudo entrar en la carpeta %s: %s\n", sCarpeta,
-                      std::strerror(errno));
+                      Causa(errno).sTexto);
     ::_exit(kSalidaResultados);
   }
   Busqueda& b = *pBusqueda;
@@ -399,6 +417,14 @@ void Lotes::Acabar(Hueco& h) {
   if (c.eEstado == Estado::kTerminada) {
     if (o.bHasta && c.fMejor <= o.fHasta) PedirFinATodas();
   } else if (c.eEstado == Estado::kFallida) {
+    // The run's own message names its file within its folder: say which run.
+    char sCarpeta[32];
+    Carpeta(h.iCorrida, sCarpeta);
+    QuitarLinea();
+    mensaje::Escribir(stderr,
+                      "tazel12: la corrida %03u (carpeta %s) termin\xF3 con el estado %d: el lote "
+                      "no empieza m\xE1s corridas\n",
+                      h.iCorrida + 1, sCarpeta, c.iSalida);
     if (iSalida == kSalidaTermino) iSalida = c.iSalida;
     PedirFinATodas();
   }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -361,6 +362,46 @@ TEST_F(LoteTest, TiempoEndsTheBatch) {
   for (int i = 1; i <= 2; ++i)
     EXPECT_TRUE(TerminaConTermino(ejecucion::Leer(o / Carpeta(i) / "resultados.txt"))) << i;
   EXPECT_FALSE(fs::exists(o / Carpeta(3)));
+}
+
+// A run that cannot start, or cannot write its results file, ends the batch
+// with status 3: no run starts after it, its row says so without a fitness
+// it never had, and the messages name its folder in the program's words.
+TEST_F(LoteTest, ARunThatCannotStartOrWriteEndsTheBatchAndSaysWhich) {
+  struct Caso {
+    int iLinea;
+    bool bArchivo;  // corrida-002 is a plain file; otherwise its results file is a folder
+    int iFilas;
+    const char* sMensaje;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, true, 1,
+       "tazel12: corrida-002 existe y no es una carpeta: la corrida 002 no puede empezar"},
+      {__LINE__, false, 2, "tazel12: la corrida 002 (carpeta corrida-002) termin"},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const fs::path o = Preparar("falla-" + std::to_string(c.iLinea), kCorto);
+    if (c.bArchivo)
+      std::ofstream(o / Carpeta(2)) << "not a folder\n";
+    else
+      fs::create_directories(o / Carpeta(2) / "resultados.txt");
+    const ejecucion::Salida s =
+        ejecucion::Ejecutar(o, {"--corridas", "3", "--hilos", "1", "--semilla", "5"});
+    EXPECT_EQ(s.iEstado, kSalidaResultados);
+    EXPECT_NE(s.sError.find(c.sMensaje), std::string::npos) << s.sError;
+    EXPECT_EQ(s.sError.find("irectory"), std::string::npos) << s.sError;
+    EXPECT_FALSE(fs::exists(o / Carpeta(3)));
+    const Tabla t = LeerTabla(s.sSalida);
+    ASSERT_EQ(t.aFilas.size(), static_cast<std::size_t>(c.iFilas)) << s.sSalida;
+    EXPECT_TRUE(TerminaConTermino(ejecucion::Leer(o / Carpeta(1) / "resultados.txt")));
+    if (c.iFilas < 2) continue;
+    const Fila& f = t.aFilas[1];
+    EXPECT_EQ(f.sAprox, "-");
+    EXPECT_EQ(f.sGenes, "-");
+    EXPECT_EQ(f.sResto, "  estado 3");
+    EXPECT_EQ(t.sMejor.rfind("La mejor: corrida 001, ", 0), 0u) << t.sMejor;
+  }
 }
 
 // On a terminal the batch keeps one status line on standard error, within
