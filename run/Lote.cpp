@@ -87,7 +87,8 @@ struct Lotes {
   bool bParar = false;           // start no more runs
   bool bFinPedido = false;       // the runs under way were asked to end
   int iSalida = kSalidaTermino;  // the batch's status: the first run that ended otherwise
-  int iSenalReenviada = 0;
+  int iSenalReenviada = 0;       // the signal that stopped the batch, passed on to its runs
+  int iSenalCorrida = 0;         // a stopping signal that ended a run before the batch had one
   // The best run, and its listing.
   std::int64_t iMejor = -1;
   std::unique_ptr<char[]> sMejorListado;
@@ -396,6 +397,12 @@ void Lotes::Acabar(Hueco& h) {
     c.iSalida = WTERMSIG(iStatus);
     c.fMejor = kSinMejorAprox;
     iLongListado = LeerUltimaMejora(h.iCorrida, sListado);
+    // Ctrl-C, a hang-up or a kill of the process group reaches the runs and
+    // the batch at once, in no set order: a run may die of it, and its end
+    // be read, before the batch's own handler runs. Taken as the batch's own
+    // signal, it lets no run start in the place of that one.
+    for (int iSenal : kSenales)
+      if (c.iSalida == iSenal && !iSenalCorrida) iSenalCorrida = iSenal;
   } else {
     c.iSalida = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : kSalidaResultados;
     c.eEstado = h.bFinal && c.iSalida == kSalidaTermino ? Estado::kTerminada : Estado::kFallida;
@@ -551,10 +558,10 @@ int Lotes::Correr() {
   pollfd aPoll[kMaxCorridas];
   Hueco* aDePoll[kMaxCorridas];
   for (;;) {
-    if (g_iSenal && !iSenalReenviada) {
+    if ((g_iSenal || iSenalCorrida) && !iSenalReenviada) {
       // A signal to the batch alone (kill) reaches its runs too; from a
       // terminal they have it already, and a second one changes nothing.
-      iSenalReenviada = g_iSenal;
+      iSenalReenviada = g_iSenal ? g_iSenal : iSenalCorrida;
       bParar = true;
       for (std::uint32_t i = 0; i < iJ; ++i)
         if (aHuecos[i].iPid > 0) ::kill(aHuecos[i].iPid, iSenalReenviada);

@@ -126,6 +126,22 @@ class LoteTest : public ::testing::Test {
     return {s.begin(), s.end()};
   }
 
+  // The processes whose parent is iPadre.
+  static std::vector<pid_t> Hijos(pid_t iPadre) {
+    std::vector<pid_t> v;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+      const std::string sEstado = ejecucion::Leer(e.path() / "stat");
+      const std::size_t i = sEstado.rfind(')');
+      if (i == std::string::npos) continue;
+      std::istringstream ss(sEstado.substr(i + 1));
+      std::string sLetra;
+      long iPpid = 0;
+      if (ss >> sLetra >> iPpid && iPpid == iPadre)
+        v.push_back(static_cast<pid_t>(std::stol(e.path().filename().string())));
+    }
+    return v;
+  }
+
   // Whether some process still works in a folder under o.
   static bool HayProcesosEn(const fs::path& o) {
     for (const auto& e : fs::directory_iterator("/proc")) {
@@ -203,25 +219,30 @@ TEST_F(LoteTest, SeedsWithoutSemillaAreDistinctAndEachFileSaysItsOwn) {
 // A signal to the batch, or to its whole process group as Ctrl-C sends it,
 // stops every run at once: each file holds only whole entries, no run goes
 // on, no further run starts, and the batch ends by that signal after its
-// table.
+// table. A run that dies of such a signal stops the batch the same way: the
+// group's signal may reach a run, and its end be seen, before the batch
+// hears of it, and no run may start in its place.
 TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
+  enum Destino { kLote, kGrupo, kUnaCorrida };
   struct Caso {
     int iLinea;
     int iSenal;
-    bool bAlGrupo;
+    Destino eDestino;
     int iCorridas, iHilos;
   };
   const Caso kCasos[] = {
-      {__LINE__, SIGINT, true, 3, 3},
-      {__LINE__, SIGTERM, false, 5, 2},
-      {__LINE__, SIGINT, false, 2, 2},
+      {__LINE__, SIGINT, kGrupo, 3, 3},
+      {__LINE__, SIGTERM, kLote, 5, 2},
+      {__LINE__, SIGINT, kLote, 2, 2},
+      {__LINE__, SIGINT, kUnaCorrida, 4, 2},
+      {__LINE__, SIGTERM, kUnaCorrida, 3, 1},
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
     const fs::path o = Preparar("senal-" + std::to_string(c.iLinea), kSinFin);
     const ejecucion::Proceso p = ejecucion::Lanzar(
         o, {"--corridas", std::to_string(c.iCorridas), "--hilos", std::to_string(c.iHilos)},
-        c.bAlGrupo);
+        c.eDestino == kGrupo);
     // Every run under way has written its first banner and then gone on a while.
     const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int i = 1; i <= c.iHilos; ++i)
@@ -230,7 +251,13 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
              std::chrono::steady_clock::now() < oLimite)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ::kill(c.bAlGrupo ? -p.iPid : p.iPid, c.iSenal);
+    if (c.eDestino == kUnaCorrida) {
+      const std::vector<pid_t> aHijos = Hijos(p.iPid);
+      EXPECT_EQ(aHijos.size(), static_cast<std::size_t>(c.iHilos));
+      ::kill(aHijos.empty() ? p.iPid : aHijos[0], c.iSenal);
+    } else {
+      ::kill(c.eDestino == kGrupo ? -p.iPid : p.iPid, c.iSenal);
+    }
     const ejecucion::Salida s = ejecucion::Esperar(p);
     EXPECT_EQ(s.iEstado, 128 + c.iSenal);
     EXPECT_FALSE(HayProcesosEn(o));
