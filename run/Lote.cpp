@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,7 @@ struct Lotes {
   bool bParar = false;           // start no more runs
   bool bFinPedido = false;       // the runs under way were asked to end
   int iSalida = kSalidaTermino;  // the batch's status: the first run that ended otherwise
+  pid_t iPidLote = -1;           // the batch's process, the parent of its runs
   int iSenalReenviada = 0;       // the signal that stopped the batch, passed on to its runs
   int iSenalCorrida = 0;         // a stopping signal that ended a run before the batch had one
   // The best run, and its listing.
@@ -272,6 +274,11 @@ void Lotes::Hijo(std::uint32_t iCorrida, int iFd, const char* sCarpeta) {
   // (after any write under way: each entry stays whole).
   for (int i = 0; i < kNumSenales; ++i) ::sigaction(kSenales[i], &aAnteriores[i], nullptr);
   ::sigprocmask(SIG_SETMASK, &oAntes, nullptr);
+  // A batch killed outright cannot stop its runs: the system sends each one
+  // SIGTERM once the batch is gone, which the run takes as it does alone. A
+  // run whose batch went before this line has another parent already.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != iPidLote) ::raise(SIGTERM);
   if (::chdir(sCarpeta) != 0) {
     mensaje::Escribir(stderr, "tazel12: no se pudo entrar en la carpeta %s: %s\n", sCarpeta,
                       Causa(errno).sTexto);
@@ -551,6 +558,7 @@ int Lotes::Correr() {
   for (std::uint32_t i = 0; i < iK; ++i) aCorridas[i].iSemilla = iPrimera + i;
   bLinea = ::isatty(STDERR_FILENO) == 1;
 
+  iPidLote = ::getpid();
   InstalarSenales();
   dInicio = reloj::Transcurrido();
   dFin = o.dTiempo > 0.0 ? dInicio + o.dTiempo : INFINITY;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -142,15 +143,18 @@ class LoteTest : public ::testing::Test {
     return v;
   }
 
-  // Whether some process still works in a folder under o.
-  static bool HayProcesosEn(const fs::path& o) {
+  // The processes that work in a folder under o.
+  static std::vector<pid_t> ProcesosEn(const fs::path& o) {
+    std::vector<pid_t> v;
     for (const auto& e : fs::directory_iterator("/proc")) {
       std::error_code err;
       const fs::path oCwd = fs::read_symlink(e.path() / "cwd", err);
-      if (!err && oCwd.string().rfind(o.string(), 0) == 0) return true;
+      if (!err && oCwd.string().rfind(o.string(), 0) == 0)
+        v.push_back(static_cast<pid_t>(std::stol(e.path().filename().string())));
     }
-    return false;
+    return v;
   }
+  static bool HayProcesosEn(const fs::path& o) { return !ProcesosEn(o).empty(); }
 
   fs::path oCarpeta;
 };
@@ -301,30 +305,47 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
   }
 }
 
-// A batch killed outright cannot stop its runs: each ends at its next report
-// to the batch (a quarter of a second at most), between two entries.
-TEST_F(LoteTest, RunsOfABatchKilledOutrightEndSoonWithWholeEntries) {
-  const fs::path o = Preparar("sigkill", kSinFin);
-  const ejecucion::Proceso p = ejecucion::Lanzar(o, {"--corridas", "2"});
-  const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (int i = 1; i <= 2; ++i)
-    while (ejecucion::Leer(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
-               std::string::npos &&
-           std::chrono::steady_clock::now() < oLimite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ::kill(p.iPid, SIGKILL);
-  EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGKILL);
-  const auto oFin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (HayProcesosEn(o) && std::chrono::steady_clock::now() < oFin)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(HayProcesosEn(o));
-  for (int i = 1; i <= 2; ++i) {
-    lectura_registro::Resumen oResumen;
-    std::string sMotivo;
-    EXPECT_TRUE(lectura_registro::Leer(ejecucion::Leer(o / Carpeta(i) / "resultados.txt"),
-                                       lectura_registro::Orden::kCorridas, oResumen, sMotivo))
-        << i << ": " << sMotivo;
-    EXPECT_EQ(oResumen.iSemillas, 1);
+// A batch killed outright cannot stop its runs itself: each ends at once,
+// between two entries, even one that makes no report to the batch for a long
+// while (here it waits to open its results file, a pipe that nobody reads).
+TEST_F(LoteTest, RunsOfABatchKilledOutrightEndAtOnceWithWholeEntries) {
+  for (const bool bEspera : {false, true}) {
+    SCOPED_TRACE(bEspera);
+    const fs::path o = Preparar(bEspera ? "sigkill-espera" : "sigkill", kSinFin);
+    if (bEspera) {
+      fs::create_directory(o / Carpeta(1));
+      ASSERT_EQ(::mkfifo((o / Carpeta(1) / "resultados.txt").c_str(), 0600), 0);
+    }
+    const ejecucion::Proceso p =
+        ejecucion::Lanzar(o, {"--corridas", bEspera ? "1" : "2", "--semilla", "9"});
+    const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    if (bEspera) {
+      while (!HayProcesosEn(o / Carpeta(1)) && std::chrono::steady_clock::now() < oLimite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } else {
+      for (int i = 1; i <= 2; ++i)
+        while (ejecucion::Leer(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
+                   std::string::npos &&
+               std::chrono::steady_clock::now() < oLimite)
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(p.iPid, SIGKILL);
+    EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGKILL);
+    const auto oFin = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (HayProcesosEn(o) && std::chrono::steady_clock::now() < oFin)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(HayProcesosEn(o));
+    for (pid_t iPid : ProcesosEn(o)) ::kill(iPid, SIGKILL);  // none, unless the test fails
+    if (bEspera) continue;
+    for (int i = 1; i <= 2; ++i) {
+      lectura_registro::Resumen oResumen;
+      std::string sMotivo;
+      EXPECT_TRUE(lectura_registro::Leer(ejecucion::Leer(o / Carpeta(i) / "resultados.txt"),
+                                         lectura_registro::Orden::kCorridas, oResumen, sMotivo))
+          << i << ": " << sMotivo;
+      EXPECT_EQ(oResumen.iSemillas, 1);
+    }
   }
 }
 
