@@ -29,7 +29,7 @@ static_assert(sizeof(Aviso) <= PIPE_BUF, "a record must reach the batch in one p
 namespace {
 
 constexpr double kEntreLineas = 0.25;  // seconds between redraws of the status line
-constexpr std::size_t kTamLinea = 160;
+constexpr std::size_t kTamLinea = 240;
 constexpr char kBorrar[] = "\r\x1b[K";  // to the line's start, then erase to its end
 constexpr std::size_t kTamCola = 2 * kTamListado;  // bytes of a results file read back
 
@@ -476,24 +476,50 @@ void Lotes::Dibujar(double t) {
       iMejorAhora = i;
     if (c.eEstado == Estado::kEnCurso) dPorSegundo += c.fPorSegundo;
   }
-  char sMejor[64];
-  if (iMejorAhora >= 0)
-    std::snprintf(sMejor, sizeof sMejor, "%f (corrida %03u)",
-                  static_cast<double>(aCorridas[iMejorAhora].fMejor),
+  // The fields in the order they stand, each with the order in which a
+  // narrow terminal gives it up (0 first); the runs done and the best fitness
+  // always stay, and no field is ever cut short.
+  constexpr int kSiempre = 3;
+  struct Campo {
+    char sTexto[48];
+    int iDejar;
+  };
+  Campo a[5] = {{"", kSiempre}, {"", 1}, {"", kSiempre}, {"", 2}, {"", 0}};
+  std::snprintf(a[0].sTexto, sizeof a[0].sTexto, "corridas %u de %u", iHechas, iK);
+  std::snprintf(a[1].sTexto, sizeof a[1].sTexto, " (%u en curso)", iEnCurso);
+  if (iMejorAhora >= 0) {
+    std::snprintf(a[2].sTexto, sizeof a[2].sTexto, " | mejor %f",
+                  static_cast<double>(aCorridas[iMejorAhora].fMejor));
+    std::snprintf(a[3].sTexto, sizeof a[3].sTexto, " (corrida %03u)",
                   static_cast<unsigned>(iMejorAhora + 1));
-  else
-    std::snprintf(sMejor, sizeof sMejor, "-");
-  char sTexto[kTamLinea];
-  const int n = std::snprintf(sTexto, sizeof sTexto,
-                              "corridas %u de %u (%u en curso) | mejor %s | %.0f intentos/s", iHechas,
-                              iK, iEnCurso, sMejor, dPorSegundo);
-  std::size_t iLong = n < 0 ? 0 : static_cast<std::size_t>(n);
-  if (iLong >= sizeof sTexto) iLong = sizeof sTexto - 1;
+  } else {
+    std::snprintf(a[2].sTexto, sizeof a[2].sTexto, " | mejor -");
+  }
+  std::snprintf(a[4].sTexto, sizeof a[4].sTexto, " | %.0f intentos/s", dPorSegundo);
   winsize oVentana;
+  const std::size_t iAncho =
+      ::ioctl(STDERR_FILENO, TIOCGWINSZ, &oVentana) == 0 ? oVentana.ws_col : 0;
+  const auto Largo = [&](int iDejar) {
+    std::size_t n = 0;
+    for (const Campo& oCampo : a)
+      if (oCampo.iDejar >= iDejar) n += std::strlen(oCampo.sTexto);
+    return n;
+  };
   // One column short of the width, so that the terminal never wraps the line.
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &oVentana) == 0 && oVentana.ws_col > 1 &&
-      iLong > oVentana.ws_col - 1u)
-    iLong = oVentana.ws_col - 1u;
+  int iDejar = 0;
+  if (iAncho > 1)
+    while (iDejar < kSiempre && Largo(iDejar) > iAncho - 1) ++iDejar;
+  char sTexto[kTamLinea];
+  std::size_t iLong = 0;
+  static_assert(sizeof sTexto >= 5 * sizeof a[0].sTexto, "every field fits the line");
+  for (const Campo& oCampo : a)
+    if (oCampo.iDejar >= iDejar) {
+      const std::size_t n = std::strlen(oCampo.sTexto);
+      std::memcpy(sTexto + iLong, oCampo.sTexto, n);
+      iLong += n;
+    }
+  // Even those two may not fit a very narrow terminal.
+  if (iAncho > 1 && iLong > iAncho - 1) iLong = iAncho - 1;
   std::fputs(kBorrar, stderr);
   std::fwrite(sTexto, 1, iLong, stderr);
   std::fputc('\r', stderr);

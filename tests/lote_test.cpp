@@ -452,10 +452,42 @@ TEST_F(LoteTest, ARunThatCannotStartOrWriteEndsTheBatchAndSaysWhich) {
   }
 }
 
+// The shape of a status line, its numbers each as "#": the fields it shows,
+// separated by " | ".
+std::string Forma(const std::string& s) {
+  std::string r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool bCifra = (s[i] >= '0' && s[i] <= '9') || s[i] == '.';
+    if (!bCifra)
+      r += s[i];
+    else if (r.empty() || r.back() != '#')
+      r += '#';
+  }
+  return r;
+}
+
+// Whether a status line is made of whole fields: the runs done and the best
+// fitness always, the others whole or not at all.
+bool CamposEnteros(const std::string& s) {
+  const std::set<std::string> kRuns = {"corridas # de #", "corridas # de # (# en curso)"};
+  const std::set<std::string> kMejor = {"mejor -", "mejor #", "mejor # (corrida #)"};
+  std::vector<std::string> a;
+  const std::string sForma = Forma(s);
+  for (std::size_t i = 0;;) {
+    const std::size_t j = sForma.find(" | ", i);
+    a.push_back(sForma.substr(i, j == std::string::npos ? j : j - i));
+    if (j == std::string::npos) break;
+    i = j + 3;
+  }
+  return (a.size() == 2 || (a.size() == 3 && a[2] == "# intentos/s")) && kRuns.count(a[0]) &&
+         kMejor.count(a[1]);
+}
+
 // On a terminal the batch keeps one status line on standard error, within
-// the terminal's width, and takes it away before the table.
+// the terminal's width, and takes it away before the table. A narrow one
+// loses whole fields, the least useful first, never a piece of a number.
 TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
-  for (const unsigned short iAncho : {200, 40}) {
+  for (const unsigned short iAncho : {200, 80, 40}) {
     SCOPED_TRACE(iAncho);
     const int iMaestro = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(iMaestro, 0);
@@ -509,7 +541,7 @@ TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
       if (sLinea.empty()) continue;  // the line taken away
       ++iLineas;
       EXPECT_LT(sLinea.size(), iAncho) << sLinea;
-      EXPECT_EQ(sLinea.rfind("corridas ", 0), 0u) << sLinea;
+      EXPECT_TRUE(CamposEnteros(sLinea)) << sLinea;
       if (iAncho == 200) {
         // Runs done of 3, the best so far and its run, attempts a second over all.
         EXPECT_NE(sLinea.find(" de 3 ("), std::string::npos) << sLinea;
