@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -89,6 +90,7 @@ struct Lotes {
   bool bFinPedido = false;       // the runs under way were asked to end
   int iSalida = kSalidaTermino;  // the batch's status: the first run that ended otherwise
   pid_t iPidLote = -1;           // the batch's process, the parent of its runs
+  int iFdCarpeta = -1;           // the working folder, locked while the batch runs
   int iSenalReenviada = 0;       // the signal that stopped the batch, passed on to its runs
   int iSenalCorrida = 0;         // a stopping signal that ended a run before the batch had one
   // The best run, and its listing.
@@ -572,6 +574,18 @@ int Lotes::Correr() {
                       kArchivoAjustes, sArch);
     return kSalidaAjustes;
   }
+  // Two batches in one folder would append two runs at once to every
+  // corrida-k/ results file, their entries mixed. The lock lasts until the
+  // batch and every run of it, which inherit it, are gone; a file system
+  // without locks goes without.
+  iFdCarpeta = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (iFdCarpeta >= 0 && ::flock(iFdCarpeta, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    mensaje::Escribir(stderr,
+                      "tazel12: otro lote corre ya en esta carpeta; espere a que termine, o lance "
+                      "este en otra carpeta\n");
+    ::close(iFdCarpeta);
+    return kSalidaResultados;
+  }
   iK = o.iCorridas;
   iJ = o.iHilos ? o.iHilos : Nucleos();
   if (iJ > iK) iJ = iK;
@@ -633,6 +647,7 @@ int Lotes::Correr() {
   QuitarLinea();
   Tabla();
   std::fflush(pSalida);
+  if (iFdCarpeta >= 0) ::close(iFdCarpeta);
   const int iSenal = iSenalReenviada ? iSenalReenviada : g_iSenal;
   RestaurarSenales();
   if (iSenal) {

@@ -349,6 +349,30 @@ TEST_F(LoteTest, RunsOfABatchKilledOutrightEndAtOnceWithWholeEntries) {
   }
 }
 
+// Two batches in one folder would write two runs into each results file: the
+// second is refused before it writes anything, until the first is over.
+TEST_F(LoteTest, ASecondBatchInTheSameFolderWaitsForTheFirst) {
+  const fs::path o = Preparar("dos", kSinFin);
+  const ejecucion::Proceso p = ejecucion::Lanzar(o, {"--corridas", "2"});
+  const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ejecucion::Leer(o / Carpeta(2) / "resultados.txt").find("SIMPLE EXPRESION") ==
+             std::string::npos &&
+         std::chrono::steady_clock::now() < oLimite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const ejecucion::Salida s = ejecucion::Ejecutar(o, {"--corridas", "3", "--tiempo", "0.2"});
+  EXPECT_EQ(s.iEstado, kSalidaResultados);
+  EXPECT_EQ(s.sSalida, "");
+  EXPECT_NE(s.sError.find("tazel12: otro lote corre ya en esta carpeta"), std::string::npos)
+      << s.sError;
+  EXPECT_FALSE(fs::exists(o / Carpeta(3)));
+  ::kill(p.iPid, SIGTERM);
+  EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGTERM);
+  // Once the first is over, the folder takes another.
+  const ejecucion::Salida t = ejecucion::Ejecutar(o, {"--corridas", "3", "--tiempo", "0.2"});
+  EXPECT_EQ(t.iEstado, kSalidaTermino) << t.sError;
+  EXPECT_TRUE(fs::exists(o / Carpeta(3)));
+}
+
 // --hasta with a batch: the first run that reaches the bound ends the batch;
 // the runs under way end with "TERMINO" too, and no other run starts.
 TEST_F(LoteTest, HastaEndsTheBatchAtTheFirstRunThatReachesIt) {
