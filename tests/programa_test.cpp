@@ -137,8 +137,8 @@ std::vector<float> EntradasComunes() {
 }
 
 struct Cuenta {
-  std::size_t iProgramas = 0, iEntradas = 0, iCompilaciones = 0;
-  std::vector<std::string> aCompiladores;
+  std::size_t iProgramas = 0, iEntradas = 0;
+  std::vector<std::string> aCompilaciones;  // the builds compared, as "gcc -O2"
 };
 
 // The C compilers here: gcc and clang, or at least cc.
@@ -159,18 +159,44 @@ constexpr std::uintmax_t kMayorArchivo = 96 * 1024;
 // KiB); the harness comes out at about half their sum.
 constexpr std::uintmax_t kObjetosPorArnes = 96 * 1024;
 
-// Every program exported as C, each compiled at -O0 and -O2 by every
-// compiler with all warnings as errors, and run on its samples and on the
-// common inputs; each result must have the bits of the interpreter's, and a
-// program from a run gives its logged fitness again. The programs are run in
-// groups, a harness a group, so that no harness grows large.
+// How the exported C is compiled: as the README says, at two levels; and as
+// users may compile it instead, which must give the same bits too: for a
+// processor with FMA in GNU mode, where gcc fuses a product into the sum
+// after it unless the file forbids it; and with clang's unsafe math, which
+// clang does not announce to the file (the harness is linked without it: a
+// program linked with it flushes tiny values to zero).
+struct Construccion {
+  const char* sNombre;
+  const char* sOpciones;
+  bool bFma;        // only where the processor has FMA
+  bool bSoloClang;  // gcc refuses it
+};
+const Construccion kConstrucciones[] = {
+    {"-O0", "-std=c99 -O0 -ffp-contract=off", false, false},
+    {"-O2", "-std=c99 -O2 -ffp-contract=off", false, false},
+    {"-O2 -mfma, GNU C", "-std=gnu99 -O2 -mfma", true, false},
+    {"-O2 -funsafe-math-optimizations", "-std=c99 -O2 -funsafe-math-optimizations", false, true},
+};
+
+bool HayFma() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("fma");
+#else
+  return false;
+#endif
+}
+
+// Every program exported as C, compiled in each build by every compiler with
+// all warnings as errors, and run on its samples and on the common inputs;
+// each result must have the bits of the interpreter's, and a program from a
+// run gives its logged fitness again. The programs are run in groups, a
+// harness a group, so that no harness grows large.
 void CompararConElInterprete(const std::vector<Comparado>& aProgramas, Cuenta& c) {
   if (ayuda::LimiteDeArchivo() < kMayorArchivo)
     GTEST_SKIP() << "the file-size limit is below the " << kMayorArchivo / 1024
                  << " KiB that the compilers and the inputs need";
   const auto aCompiladores = Compiladores();
   ASSERT_FALSE(aCompiladores.empty()) << "no C compiler: neither gcc, clang nor cc";
-  c.aCompiladores = aCompiladores;
   const std::vector<float> aComunes = EntradasComunes();
   {
     std::ofstream oComunes("comunes.bin", std::ios::binary);
@@ -235,12 +261,14 @@ void CompararConElInterprete(const std::vector<Comparado>& aProgramas, Cuenta& c
   // them timed.
   const unsigned iHilos = std::clamp(std::thread::hardware_concurrency() / 4, 2u, 4u);
   for (const auto& sCompilador : aCompiladores)
-    for (const char* sNivel : {"-O0", "-O2"}) {
-      const std::string sDonde = sCompilador + " " + sNivel;
+    for (std::size_t iConstruccion = 0; iConstruccion < std::size(kConstrucciones); ++iConstruccion) {
+      const Construccion& oConstruccion = kConstrucciones[iConstruccion];
+      if ((oConstruccion.bFma && !HayFma()) || (oConstruccion.bSoloClang && sCompilador != "clang")) continue;
+      const std::string sDonde = sCompilador + " " + oConstruccion.sNombre;
       SCOPED_TRACE(sDonde);
-      const std::string sMarca = sCompilador + sNivel;
-      const std::string sOpciones = std::string(" -std=c99 -pipe ") + sNivel + " -ffp-contract=off";
-      const std::string sCompilar = "xargs -P " + std::to_string(iHilos) + " -I{} " + sCompilador + sOpciones +
+      const std::string sMarca = sCompilador + std::to_string(iConstruccion);
+      const std::string sCompilar = "xargs -P " + std::to_string(iHilos) + " -I{} " + sCompilador + " -pipe " +
+                                    oConstruccion.sOpciones +
                                     " -Wall -Wextra -Werror -pedantic -DfSerVivo=fSerVivo_{} -c p{}.c -o p{}" +
                                     sMarca + ".o <indices.txt 2>compilar.txt";
       if (std::system(sCompilar.c_str()) != 0) {
@@ -271,7 +299,7 @@ void CompararConElInterprete(const std::vector<Comparado>& aProgramas, Cuenta& c
         sArnes += "typedef float (*Funcion)(float);\nstatic const Funcion kFunciones[] = {\n";
         for (std::size_t i = iDesde; i < iHasta; ++i) sArnes += "  fSerVivo_" + std::to_string(i) + ",\n";
         EscribirArchivo("arnes.c", sArnes + "};\n" + kArnes);
-        std::string sEnlazar = sCompilador + sOpciones + " arnes.c";
+        std::string sEnlazar = sCompilador + " -std=c99 -pipe -O2 arnes.c";
         for (std::size_t i = iDesde; i < iHasta; ++i) sEnlazar += " p" + std::to_string(i) + sMarca + ".o";
         sEnlazar += " -o arnes 2>compilar.txt";
         ASSERT_EQ(std::system(sEnlazar.c_str()), 0) << LeerArchivo("compilar.txt");
@@ -308,15 +336,15 @@ void CompararConElInterprete(const std::vector<Comparado>& aProgramas, Cuenta& c
         EXPECT_TRUE(bBien && WIFEXITED(iFin) && WEXITSTATUS(iFin) == 0) << "the harness ended with " << iFin;
         iDesde = iHasta;
       }
-      if (bBien) ++c.iCompilaciones;
+      if (bBien) c.aCompilaciones.push_back(sDonde);
     }
 }
 
 std::string Resumen(const Cuenta& c) {
   std::string s = std::to_string(c.iProgramas) + " programs, " + std::to_string(c.iEntradas) +
-                  " inputs, compared in " + std::to_string(c.iCompilaciones) + " builds (";
-  for (std::size_t i = 0; i < c.aCompiladores.size(); ++i) s += (i ? ", " : "") + c.aCompiladores[i];
-  return s + " at -O0 and -O2)";
+                  " inputs, compared in " + std::to_string(c.aCompilaciones.size()) + " builds (";
+  for (std::size_t i = 0; i < c.aCompilaciones.size(); ++i) s += (i ? "; " : "") + c.aCompilaciones[i];
+  return s + ")";
 }
 
 class ProgramaTest : public corrida::CorridaTest {
@@ -599,6 +627,37 @@ TEST(ExportarCTest, GenesBecomeLabelledBlocksWithTheirListingLines) {
   EXPECT_EQ(s.find("gen3:"), std::string::npos);
   EXPECT_EQ(s.find("int main"), std::string::npos);
   EXPECT_NE(programa::ExportarC(aGenes, Listado(aGenes), 100, true, {}).find("int main(void)"), std::string::npos);
+}
+
+// Where the compiler is told to compute otherwise, the C says so and does not
+// compile.
+TEST_F(ProgramaTest, TheCDoesNotCompileWhereItWouldGiveOtherBits) {
+  const auto aCompiladores = Compiladores();
+  if (aCompiladores.empty()) GTEST_SKIP() << "no C compiler";
+  const std::vector<Gen> aGenes = {Asignacion('Y', 'X', "x*0+x/3*x-1")};
+  EscribirArchivo("p.c", programa::ExportarC(aGenes, Listado(aGenes), 100, true, {}));
+  struct Caso {
+    int iLinea;
+    const char* sCompilador;  // nullptr: every one
+    const char* sOpciones;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, nullptr, "-ffast-math"},
+      {__LINE__, nullptr, "-Ofast"},
+      {__LINE__, nullptr, "-ffinite-math-only"},
+      {__LINE__, "gcc", "-funsafe-math-optimizations"},
+      {__LINE__, "gcc", "-freciprocal-math"},
+      {__LINE__, "gcc", "-fassociative-math -fno-signed-zeros -fno-trapping-math"},
+      {__LINE__, "gcc", "-fno-signed-zeros"},
+  };
+  for (const auto& sCompilador : aCompiladores)
+    for (const auto& k : kCasos) {
+      if (k.sCompilador && sCompilador != k.sCompilador) continue;
+      SCOPED_TRACE(std::to_string(k.iLinea) + ": " + sCompilador + " " + k.sOpciones);
+      EXPECT_NE(std::system((sCompilador + " -std=c99 " + k.sOpciones + " -c p.c -o p.o 2>error.txt").c_str()), 0);
+      EXPECT_NE(LeerArchivo("error.txt").find("fSerVivo no da los mismos resultados"), std::string::npos)
+          << LeerArchivo("error.txt");
+    }
 }
 
 // ------------------------------------------------ the command
