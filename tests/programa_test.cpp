@@ -801,6 +801,11 @@ TEST_F(ComandoTest, RefusesWithItsStatusAndOneLine) {
       {__LINE__, {"a_mano.txt", "--c", "--evaluar"}, "", 1, "--evaluar y --c no van juntos"},
       {__LINE__, {"a_mano.txt", "--main"}, "", 1, "--main solo sirve con --c"},
       {__LINE__, {"a_mano.txt", "--", "3"}, "", 1, "los valores tras -- solo sirven con --evaluar"},
+      // Values without "--" before them.
+      {__LINE__, {"a_mano.txt", "--evaluar", "1.5"}, "", 1,
+       "\xAB" "1.5\xBB no es ning\xFAn archivo ni opci\xF3n; los valores van tras --evaluar --"},
+      {__LINE__, {"a_mano.txt", "--evaluar", "-3"}, "", 1, "\xAB-3\xBB no es ning\xFAn archivo ni opci\xF3n"},
+      {__LINE__, {"a_mano.txt", "2e3"}, "", 1, "\xAB" "2e3\xBB no es ning\xFAn archivo ni opci\xF3n"},
       {__LINE__, {"falta.txt"}, "", 2, "no se puede leer el archivo de resultados \xAB" "falta.txt\xBB: no existe"},
       {__LINE__, {"carpeta"}, "", 2, "\xAB" "carpeta\xBB: es una carpeta"},
       {__LINE__, {"ajustes.ini"}, "", 3, "\xAB" "ajustes.ini\xBB no es un archivo de resultados de tazel12"},
@@ -826,6 +831,9 @@ TEST_F(ComandoTest, RefusesWithItsStatusAndOneLine) {
     EXPECT_EQ(o.sError.rfind("tazel12-programa: ", 0), 0u) << o.sError;
     EXPECT_EQ(std::count(o.sError.begin(), o.sError.end(), '\n'), 1) << o.sError;
   }
+  // A file whose name reads as a value is a file.
+  std::filesystem::copy_file("a_mano.txt", "2");
+  EXPECT_EQ(Correr({"2", "--evaluar", "--", "3"}).sSalida, "3 2.35555553\n");
   // What was read before an unreadable input is printed.
   EXPECT_EQ(Correr({"a_mano.txt", "--evaluar"}, "3\nx\n").sSalida, "3 2.35555553\n");
   // Standard output that cannot be written.
