@@ -246,18 +246,20 @@ void BM_Preparar(benchmark::State& state) {
 BENCHMARK(BM_Preparar)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
 
 // The steps of one expression, compiled in one pass.
+// So many texts that the processor cannot learn their branches, as in a search.
 void BM_CompilarPasos(benchmark::State& state) {
-  const auto aTextos = TextosAleatorios(static_cast<std::uint32_t>(state.range(0)), 1024);
+  constexpr std::size_t kTextos = 1 << 16;
+  const auto aTextos = TextosAleatorios(static_cast<std::uint32_t>(state.range(0)), kTextos);
   std::size_t iCaracteres = 0;
   for (const auto& s : aTextos) iCaracteres += s.size();
   auto p = std::make_unique<Codigo>();
   std::size_t i = 0;
   for (auto _ : state) {
-    p->Compilar(aTextos[i++ & 1023].c_str());
+    p->Compilar(aTextos[i++ & (kTextos - 1)].c_str());
     benchmark::DoNotOptimize(p->aPasos[0]);
   }
   state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * iCaracteres / 1024));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * iCaracteres / kTextos));
 }
 BENCHMARK(BM_CompilarPasos)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
 

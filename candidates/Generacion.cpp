@@ -61,18 +61,21 @@ void SerVivo::GenerarGen(std::uint32_t iGen, std::uint32_t n, std::uint32_t iPos
     std::abort();
   }
   Gen& oGen = aGenes[iGen];
-  oGen.bEjecutado = 0;
-  oGen.cVariable = ElegirVariable(iPosW, iPosX, iPosY);
-  oGen.cComparador = ElegirComparador(iPosIg, iPosMay, iPosMen);
+  // The letters are kept in locals until the draws are done: after a store
+  // of a character the source's state would have to be read again.
+  const char cVariable = ElegirVariable(iPosW, iPosX, iPosY);
+  const char cComparador = ElegirComparador(iPosIg, iPosMay, iPosMen);
   oGenerador.GenerarEn(oGen.sExpresion, iLongExpr, iPosibX, iPosibP, iPosibN);
-  oGen.cVarExpr = ElegirVariable(iPosW, iPosX, iPosY);
+  const char cVarExpr = ElegirVariable(iPosW, iPosX, iPosY);
   // A jump never compares a variable with an expression in that same variable.
-  if (oGen.cVarExpr == oGen.cVariable)
-    oGen.cTipo = 'S';
-  else
-    oGen.cTipo = azar::TirarPorcentaje() <= iPosibIf ? 'I' : 'S';
+  const char cTipo = cVarExpr != cVariable && azar::TirarPorcentaje() <= iPosibIf ? 'I' : 'S';
   std::uint32_t r;
   do r = azar::Tirar() % (n + 1);
   while (r == iGen);
+  oGen.bEjecutado = 0;
+  oGen.cVariable = cVariable;
+  oGen.cComparador = cComparador;
+  oGen.cVarExpr = cVarExpr;
+  oGen.cTipo = cTipo;
   oGen.iSalto = r;
 }

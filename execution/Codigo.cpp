@@ -13,7 +13,7 @@ void Codigo::Compilar(const char* sTexto) {
   bFuenteValida = iLargo < kTamFuente;
   if (bFuenteValida) std::memcpy(sFuente, sTexto, iLargo + 1);
   const PasoCodigo oFinal = aPasos[iFin];
-  const int n = CompilarPasos(sTexto, aPasos);
+  const int n = CompilarPasos(sTexto, iLargo, aPasos);
   if (n < 0) {
     aPasos[0] = PasoCodigo{Paso::Falla, 0, 0, 0, 0.0f};
     iFin = 1;

@@ -244,8 +244,8 @@ class Compilador {
 
   // The steps of the text; -1 when every evaluation fails.
   int Compilar(const char* sTexto, std::size_t iLargo);
-  // The same for a text without "@": -2 when a ")" has no "(" before it,
-  // which only Compilar reads.
+  // The same for a text without "@": -2 when it has one, or a ")" has no
+  // "(" before it, which only Compilar reads.
   int CompilarSinArrobas(const char* sTexto, std::size_t iLargo);
 
  private:
@@ -265,17 +265,19 @@ struct Lectura {
   bool bLeeX;      // x or y: a run always evaluates with y = 0
   bool bMala;      // names nothing (an operator, when "@" makes it an operand)
   bool bOperador;  // "+", "-", "*", "/" or "^", not an operand
+  bool bArroba;    // "@", which takes the character after it
 };
 
 constexpr auto kLecturas = [] {
   std::array<Lectura, 256> a{};
-  for (int c = 0; c < 256; ++c) a[static_cast<std::size_t>(c)] = {{Fuente::kK, 0, 0.0f}, false, true, false};
+  for (int c = 0; c < 256; ++c) a[static_cast<std::size_t>(c)] = {{Fuente::kK, 0, 0.0f}, false, true, false, false};
   for (int d = 0; d <= 9; ++d) a['0' + d].oOperando.fValor = static_cast<float>(d);  // as atof reads a digit
   for (int d = 0; d <= 9; ++d) a['0' + d].bMala = false;
   a['.'].bMala = false;  // a lone "." is 0
-  a['x'] = {{Fuente::kX, 0, 0.0f}, true, false, false};
-  a['y'] = {{Fuente::kK, 0, 0.0f}, true, false, false};
-  for (char c : {'+', '-', '*', '/', '^'}) a[static_cast<unsigned char>(c)] = {{Fuente::kK, 0, 0.0f}, false, true, true};
+  a['x'] = {{Fuente::kX, 0, 0.0f}, true, false, false, false};
+  a['y'] = {{Fuente::kK, 0, 0.0f}, true, false, false, false};
+  for (char c : {'+', '-', '*', '/', '^'}) a[static_cast<unsigned char>(c)] = {{Fuente::kK, 0, 0.0f}, false, true, true, false};
+  a['@'].bArroba = true;
   return a;
 }();
 
@@ -459,6 +461,7 @@ int Compilador::CompilarSinArrobas(const char* sTexto, std::size_t iLargo) {
     }
     // "(" with no ")" after it is "<", which names nothing.
     const Lectura& l = kLecturas[static_cast<unsigned char>(c)];
+    if (l.bArroba) return -2;
     aOperadores[k] = c;
     aOperandos[d] = l.oOperando;
     aLeeX[d] = l.bLeeX;
@@ -476,11 +479,12 @@ int Compilador::CompilarSinArrobas(const char* sTexto, std::size_t iLargo) {
 
 }  // namespace
 
-int CompilarPasos(const char* sTexto, PasoCodigo* aPasos) {
-  const std::size_t iLargo = std::strlen(sTexto);
-  if (std::memchr(sTexto, '@', iLargo) == nullptr) {
-    const int n = Compilador(aPasos).CompilarSinArrobas(sTexto, iLargo);
-    if (n != -2) return n;
-  }
+int CompilarPasos(const char* sTexto, std::size_t iLargo, PasoCodigo* aPasos) {
+  const int n = Compilador(aPasos).CompilarSinArrobas(sTexto, iLargo);
+  if (n != -2) return n;
   return Compilador(aPasos).Compilar(sTexto, iLargo);
+}
+
+int CompilarPasos(const char* sTexto, PasoCodigo* aPasos) {
+  return CompilarPasos(sTexto, std::strlen(sTexto), aPasos);
 }

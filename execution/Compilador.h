@@ -2,6 +2,7 @@
 // in one scan of the text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "execution/Codigo.h"
@@ -52,3 +53,5 @@ class EmisorPasos {
 // part that divides by zero). The same steps as the text's rows in an
 // Expresion would give, with the same values.
 int CompilarPasos(const char* sTexto, PasoCodigo* aPasos);
+// The same for a text of iLargo characters.
+int CompilarPasos(const char* sTexto, std::size_t iLargo, PasoCodigo* aPasos);

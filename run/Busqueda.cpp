@@ -268,7 +268,7 @@ bool Busqueda::Pasada() {
       iSalida = kSalidaResultados;
       return false;
     }
-    if (oParada.Mejora(fMejorAprox)) return Termino();
+    if (oParada.Mejora(fMejorAprox, oMejor.iNumGenes)) return Termino();
   }
   return true;
 }

@@ -15,11 +15,13 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string_view>
 
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
 #include "run/Parada.h"
+#include "run/Registro.h"
 
 static_assert(sizeof(Aviso) <= PIPE_BUF, "a record must reach the batch in one piece");
 
@@ -28,6 +30,7 @@ namespace {
 constexpr double kEntreLineas = 0.25;  // seconds between redraws of the status line
 constexpr std::size_t kTamLinea = 160;
 constexpr char kBorrar[] = "\r\x1b[K";  // to the line's start, then erase to its end
+constexpr std::size_t kTamCola = 2 * kTamListado;  // bytes of a results file read back
 
 // The signals that stop a batch. Each stops its runs with the same signal, so
 // that each of them ends as it would alone; the batch then gives its table and
@@ -57,6 +60,7 @@ struct Corrida {
   std::uint32_t iGenes = 0;         // genes of the best program, from the final record
   double dInicio = 0.0;             // reloj::Transcurrido() at its start
   double dSegundos = 0.0;           // how long it took
+  off_t iInicioArchivo = 0;         // size of its results file before it started
 };
 
 // A run under way: its process, its pipe and what came through it so far.
@@ -84,9 +88,10 @@ struct Lotes {
   bool bFinPedido = false;       // the runs under way were asked to end
   int iSalida = kSalidaTermino;  // the batch's status: the first run that ended otherwise
   int iSenalReenviada = 0;
-  // The best run that ended, and its listing.
+  // The best run, and its listing.
   std::int64_t iMejor = -1;
   std::unique_ptr<char[]> sMejorListado;
+  std::unique_ptr<char[]> aCola;  // the end of a stopped run's results file
   // The status line.
   bool bLinea = false;
   bool bLineaVisible = false;
@@ -103,6 +108,7 @@ struct Lotes {
   [[noreturn]] void Hijo(std::uint32_t iCorrida, int iFd, const char* sCarpeta);
   void Recibir(Hueco& h);
   void Acabar(Hueco& h);
+  std::size_t LeerUltimaMejora(std::uint32_t iCorrida, const char*& sListado);
   void PedirFinATodas();
   void Dibujar(double t);
   void QuitarLinea();
@@ -208,6 +214,10 @@ bool Lotes::Empezar(std::uint32_t iCorrida) {
   std::fflush(pSalida);
   std::fflush(stderr);
   Corrida& c = aCorridas[iCorrida];
+  char sArchivo[32 + kTamArchResult];
+  std::snprintf(sArchivo, sizeof sArchivo, "%s/%s", sCarpeta, pBusqueda->oParametros.sArchResult);
+  struct stat oArchivo;
+  c.iInicioArchivo = ::stat(sArchivo, &oArchivo) == 0 ? oArchivo.st_size : 0;
   c.dInicio = reloj::Transcurrido();
   const pid_t iPid = ::fork();
   if (iPid < 0) {
@@ -308,6 +318,51 @@ void Lotes::Recibir(Hueco& h) {
   if (!h.bFinal && h.iRecibidos == sizeof h.aRecibido) h.iRecibidos = 0;
 }
 
+// The last improvement that a stopped run logged: its fitness and gene count
+// go to the run, its listing to sListado (in aCola), and its length is
+// returned; 0 when the run logged none. The file is the word here: the run
+// may have been stopped between logging an improvement and reporting it.
+std::size_t Lotes::LeerUltimaMejora(std::uint32_t iCorrida, const char*& sListado) {
+  Corrida& c = aCorridas[iCorrida];
+  char sCarpeta[32];
+  Carpeta(iCorrida, sCarpeta);
+  char sArchivo[32 + kTamArchResult];
+  std::snprintf(sArchivo, sizeof sArchivo, "%s/%s", sCarpeta, pBusqueda->oParametros.sArchResult);
+  const int iFd = ::open(sArchivo, O_RDONLY | O_CLOEXEC);
+  if (iFd < 0) return 0;
+  struct stat oArchivo;
+  std::size_t n = 0;
+  if (::fstat(iFd, &oArchivo) == 0 && oArchivo.st_size > c.iInicioArchivo) {
+    // An improvement entry is shorter than the tail read, and a stopped run
+    // writes at most a few banners after its last one. One byte more shows
+    // whether an entry begins the tail.
+    const off_t iCola = static_cast<off_t>(kTamCola) - 1;
+    const off_t iDesde = oArchivo.st_size - c.iInicioArchivo > iCola
+                             ? oArchivo.st_size - iCola - 1
+                             : c.iInicioArchivo;
+    const ssize_t k = ::pread(iFd, aCola.get(), static_cast<std::size_t>(oArchivo.st_size - iDesde),
+                              iDesde);
+    n = k > 0 ? static_cast<std::size_t>(k) : 0;
+  }
+  ::close(iFd);
+  const std::string_view sCola(aCola.get(), n);
+  const std::size_t iEntrada = sCola.rfind("\n" TAZEL12_LINEA_INTENTO);
+  if (iEntrada == std::string_view::npos) return 0;
+  const std::size_t iAprox = sCola.find(TAZEL12_LINEA_APROX, iEntrada);
+  const std::size_t iLinea = sCola.find('\n', iEntrada + 1);
+  if (iAprox == std::string_view::npos || iLinea == std::string_view::npos || iAprox > iLinea)
+    return 0;
+  const std::size_t iFin = sCola.find("}\n", iLinea);
+  if (iFin == std::string_view::npos) return 0;
+  // The text is followed by "]": the number ends there.
+  c.fMejor = std::strtof(aCola.get() + iAprox + sizeof TAZEL12_LINEA_APROX - 1, nullptr);
+  c.iGenes = 0;
+  for (std::size_t i = iLinea + 1; i < iFin; i = sCola.find('\n', i) + 1)
+    if (sCola[i] >= '1' && sCola[i] <= '9') ++c.iGenes;
+  sListado = aCola.get() + iLinea + 1;
+  return iFin + 2 - (iLinea + 1);
+}
+
 void Lotes::Acabar(Hueco& h) {
   Corrida& c = aCorridas[h.iCorrida];
   ::close(h.iFd);
@@ -316,24 +371,32 @@ void Lotes::Acabar(Hueco& h) {
   }
   c.dSegundos = reloj::Transcurrido() - c.dInicio;
   c.fPorSegundo = 0.0f;
+  const char* sListado = nullptr;
+  std::size_t iLongListado = 0;
   if (WIFSIGNALED(iStatus)) {
     c.eEstado = Estado::kDetenida;
     c.iSalida = WTERMSIG(iStatus);
+    c.fMejor = kSinMejorAprox;
+    iLongListado = LeerUltimaMejora(h.iCorrida, sListado);
   } else {
     c.iSalida = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : kSalidaResultados;
     c.eEstado = h.bFinal && c.iSalida == kSalidaTermino ? Estado::kTerminada : Estado::kFallida;
-  }
-  if (c.eEstado == Estado::kTerminada) {
-    // Only a strictly smaller fitness wins: on a tie the earlier run stays best.
-    if (c.fMejor < kSinMejorAprox &&
-        (iMejor < 0 || c.fMejor < aCorridas[iMejor].fMejor ||
-         (c.fMejor == aCorridas[iMejor].fMejor && h.iCorrida < iMejor))) {
+    if (c.eEstado == Estado::kTerminada) {
       Aviso a;
       std::memcpy(&a, h.aRecibido, sizeof a);
-      std::memcpy(sMejorListado.get(), h.aRecibido + sizeof a, a.iLongListado);
-      sMejorListado[a.iLongListado] = '\0';
-      iMejor = h.iCorrida;
+      sListado = h.aRecibido + sizeof a;
+      iLongListado = a.iLongListado;
     }
+  }
+  // Only a strictly smaller fitness wins: on a tie the earlier run stays best.
+  if (iLongListado > 0 && c.fMejor < kSinMejorAprox &&
+      (iMejor < 0 || c.fMejor < aCorridas[iMejor].fMejor ||
+       (c.fMejor == aCorridas[iMejor].fMejor && h.iCorrida < iMejor))) {
+    std::memcpy(sMejorListado.get(), sListado, iLongListado);
+    sMejorListado[iLongListado] = '\0';
+    iMejor = h.iCorrida;
+  }
+  if (c.eEstado == Estado::kTerminada) {
     if (o.bHasta && c.fMejor <= o.fHasta) PedirFinATodas();
   } else if (c.eEstado == Estado::kFallida) {
     if (iSalida == kSalidaTermino) iSalida = c.iSalida;
@@ -407,8 +470,7 @@ void Lotes::Tabla() {
     if (c.fMejor < kSinMejorAprox)
       std::snprintf(sAprox, sizeof sAprox, "%f", static_cast<double>(c.fMejor));
     char sGenes[16] = "-";
-    if (c.eEstado == Estado::kTerminada && c.fMejor < kSinMejorAprox)
-      std::snprintf(sGenes, sizeof sGenes, "%u", c.iGenes);
+    if (c.fMejor < kSinMejorAprox) std::snprintf(sGenes, sizeof sGenes, "%u", c.iGenes);
     std::fprintf(pSalida, "    %03u  %10u  %12s  %5s  %8.3f", i + 1, c.iSemilla, sAprox, sGenes,
                  c.dSegundos);
     if (c.eEstado == Estado::kDetenida)
@@ -418,7 +480,7 @@ void Lotes::Tabla() {
     std::fputc('\n', pSalida);
   }
   if (iMejor < 0) {
-    mensaje::Escribir(pSalida, "\nNinguna corrida termin\xF3 con una mejora.\n");
+    mensaje::Escribir(pSalida, "\nNinguna corrida registr\xF3 una mejora.\n");
     return;
   }
   const Corrida& c = aCorridas[iMejor];
@@ -450,6 +512,7 @@ int Lotes::Correr() {
   aCorridas = std::make_unique<Corrida[]>(iK);
   aHuecos = std::make_unique<Hueco[]>(iJ);
   sMejorListado = std::make_unique<char[]>(kTamListado);
+  aCola = std::make_unique<char[]>(kTamCola);
   const std::uint32_t iPrimera = o.bSemilla ? o.iSemilla : SemillaDeLote();
   // Seeds follow each other modulo 2^32, so that they are distinct.
   for (std::uint32_t i = 0; i < iK; ++i) aCorridas[i].iSemilla = iPrimera + i;

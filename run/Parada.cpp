@@ -25,6 +25,7 @@ void Parada::Empezar(const Opciones& o) {
   iPasadas = 0;
   iPasadasAviso = 0;
   fPorSegundo = 0.0f;
+  iGenes = 0;
   iFaltan = bMirar ? iCada : 0xFFFFFFFFu;
   dMirada = dAviso = reloj::Transcurrido();
   dFin = o.dTiempo > 0.0 ? dMirada + o.dTiempo : std::numeric_limits<double>::infinity();
@@ -60,6 +61,7 @@ void Parada::Avisar(float fMejorAprox) {
   a.iTipo = Aviso::kAvance;
   a.fMejor = fMejorAprox;
   a.fPorSegundo = fPorSegundo;
+  a.iGenes = iGenes;
   // The pipe does not block: a batch that reads late misses a record, and the
   // run goes on. A batch that is gone (killed outright) takes its runs with
   // it: SIGPIPE ends the run, or, where SIGPIPE is ignored, the run ends

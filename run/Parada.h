@@ -20,7 +20,7 @@ struct Aviso {
   std::int32_t iSalida;        // kFinal: the run's exit status
   float fMejor;                // best fitness so far; kSinMejorAprox before any improvement
   float fPorSegundo;           // passes a second, measured every kEntreAvisos seconds
-  std::uint32_t iGenes;        // kFinal: genes of the best program
+  std::uint32_t iGenes;        // genes of the best program so far
   std::uint32_t iLongListado;  // kFinal: bytes of the best program's listing after the record
 };
 
@@ -42,6 +42,7 @@ struct Parada {
   double dMirada = 0.0;                 // time of the last look
   double dAviso = 0.0;                  // time of the last look that measured the speed
   float fPorSegundo = 0.0f;             // passes a second, as last measured
+  std::uint32_t iGenes = 0;             // genes of the best program so far
 
   // Takes the stops of oOpciones; the time limit counts from now.
   void Empezar(const Opciones& oOpciones);
@@ -50,9 +51,10 @@ struct Parada {
   // end now.
   bool Pasada(float fMejorAprox) { return --iFaltan == 0 && Mirar(fMejorAprox); }
 
-  // A new best fitness: a run of a batch tells the batch at once. Returns
-  // whether it ends the run.
-  bool Mejora(float fMejorAprox) {
+  // A new best program: a run of a batch tells the batch at once. Returns
+  // whether its fitness ends the run.
+  bool Mejora(float fMejorAprox, std::uint32_t iNumGenes) {
+    iGenes = iNumGenes;
     if (iFdLote >= 0) Avisar(fMejorAprox);
     return bHasta && fMejorAprox <= fHasta;
   }

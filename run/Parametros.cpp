@@ -71,6 +71,14 @@ std::uint32_t Convertir(const char* sValor) {
 }
 
 bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A line whose first mark is ";" holds only a remark (a setting put aside
+// among them), however it is indented.
+bool EsComentario(const char* s) {
+  while (EsBlanco(*s)) ++s;
+  return *s == ';';
+}
+
 bool EsLetra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -145,6 +153,92 @@ void AdvertirNumero(Avisos& o, std::uint32_t iLinea, const char* sClave, const c
   const long long iLeido = std::strtoll(sValor, nullptr, 10);
   if (errno == ERANGE || iLeido < -2147483648LL || iLeido > 4294967295LL)
     o.Dar(iLinea, "%s=%s no cabe en 32 bits: vale %u", sClave, sVisible, iValor);
+}
+
+// A text as the line wrote it and as it is stored: spaces are removed
+// wherever they stand. Around the commas of a series that is layout; inside
+// a value it joins two numbers into one, and inside a file name it names
+// another file. A ";" in a file name is most likely a remark's, and quotes
+// around it the habit of other formats.
+void AdvertirTexto(Avisos& o, std::uint32_t iLinea, const char* sClave, const char* sEscrita,
+                   const char* sValor) {
+  const char* pInicio = std::strchr(sEscrita, '=') + 1;
+  const char* pFin = std::strrchr(sEscrita, ';');
+  // The written value without the spaces at its ends; a space left inside
+  // is one that stands between two other characters.
+  while (pInicio < pFin && *pInicio == ' ') ++pInicio;
+  while (pFin > pInicio && pFin[-1] == ' ') --pFin;
+  char sVisible[64];
+  TextoVisible(sValor, sVisible);
+  if (std::strcmp(sClave, "sArchResult") == 0) {
+    const std::size_t iLargo = std::strlen(sValor);
+    if (iLargo >= 2 && (sValor[0] == '"' || sValor[0] == '\'') && sValor[iLargo - 1] == sValor[0])
+      o.Dar(iLinea, "sArchResult=%s: las comillas son parte del nombre; escr\xED"
+                  "balo sin ellas",
+            sVisible);
+    else if (std::strchr(sValor, ';'))
+      o.Dar(iLinea,
+            "sArchResult=%s lleva un \xAB;\xBB: un comentario con \xAB;\xBB queda en el nombre",
+            sVisible);
+    else if (std::memchr(pInicio, ' ', static_cast<std::size_t>(pFin - pInicio)))
+      o.Dar(iLinea, "sArchResult: los espacios se quitan: los resultados van a \xAB%s\xBB",
+            sVisible);
+    return;
+  }
+  // A series: the first field before a comma with a space inside it.
+  for (const char* p = pInicio; p < pFin;) {
+    const char* pComa =
+        static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(pFin - p)));
+    if (!pComa) return;  // text after the last comma is not read, spaces or not
+    const char* a = p;
+    const char* b = pComa;
+    while (a < b && *a == ' ') ++a;
+    while (b > a && b[-1] == ' ') --b;
+    if (std::memchr(a, ' ', static_cast<std::size_t>(b - a))) {
+      char sCampo[kTamLeida], sJunto[kTamLeida];
+      std::size_t n = 0, m = 0;
+      for (const char* q = a; q < b; ++q) {
+        sCampo[n++] = *q;
+        if (*q != ' ') sJunto[m++] = *q;
+      }
+      sCampo[n] = sJunto[m] = '\0';
+      char sVisibleCampo[64], sVisibleJunto[64];
+      TextoVisible(sCampo, sVisibleCampo);
+      TextoVisible(sJunto, sVisibleJunto);
+      o.Dar(iLinea,
+            "%s: \xAB%s\xBB se lee como %s: los espacios se quitan; separe los valores con "
+            "\xAB,\xBB",
+            sClave, sVisibleCampo, sVisibleJunto);
+      return;
+    }
+    p = pComa + 1;
+  }
+}
+
+// What an editor may put before the first line: a mark of the encoding. The
+// reader never skips it, so the first line is no setting; the warning says
+// why. True when the line starts with a mark: its other warnings would only
+// name the mark's bytes (none is needed when a blank or a remark follows it).
+bool AdvertirMarca(Avisos& o, const char* sLinea, std::size_t n) {
+  const auto Byte = [&](std::size_t i) { return static_cast<unsigned char>(sLinea[i]); };
+  if (n >= 2 && ((Byte(0) == 0xFF && Byte(1) == 0xFE) || (Byte(0) == 0xFE && Byte(1) == 0xFF))) {
+    o.Dar(1, "el archivo est\xE1 en UTF-16: no se lee ninguna l\xEDnea; gu\xE1rdelo en UTF-8 o "
+             "Latin-1");
+    return true;
+  }
+  if (n < 3 || Byte(0) != 0xEF || Byte(1) != 0xBB || Byte(2) != 0xBF) return false;
+  char sResto[kTamLeida];
+  std::memcpy(sResto, sLinea + 3, n - 3 + 1);
+  if (n > 3 && sResto[n - 4] == '\r') sResto[n - 4] = '\0';
+  const char* p = sResto;
+  while (EsBlanco(*p)) ++p;
+  if (*p == '\0' || *p == ';') return true;
+  char sVisible[64];
+  TextoVisible(sResto, sVisible);
+  o.Dar(1,
+        "el archivo empieza con la marca BOM de UTF-8: \xAB%s\xBB no se lee; gu\xE1rdelo sin BOM",
+        sVisible);
+  return true;
 }
 
 }  // namespace
@@ -231,6 +325,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     if (!bLeido) break;
     ++iLinea;
     sLinea[n] = '\0';
+    const bool bMarca = pAvisos && iLinea == 1 && AdvertirMarca(*pAvisos, sLinea, n);
     if (bLarga || (n > kMaxLinea && sLinea[n - 1] != '\r')) {
       RechazarAjustes(iLinea, "la l\xEDnea tiene m\xE1s de %zu caracteres antes de su fin",
                       kMaxLinea);
@@ -243,10 +338,12 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     if (!pFin) {
       // No ";" at all: not a setting. Blank lines are how a file is laid out;
       // anything else most likely lost its ";".
-      if (pAvisos) {
+      if (pAvisos && !bMarca) {
         const char* p = sLinea;
         while (EsBlanco(*p)) ++p;
         if (*p) {
+          // The "\r" of a Windows line end is no part of what the line says.
+          if (n > 0 && sLinea[n - 1] == '\r') sLinea[n - 1] = '\0';
           char sVisible[64];
           TextoVisible(sLinea, sVisible);
           pAvisos->Dar(iLinea, "\xAB%s\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee", sVisible);
@@ -255,6 +352,9 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
       continue;
     }
     pFin[1] = '\0';
+    // The line as written, for what the removal of spaces changes in a text.
+    char sEscrita[kTamLeida];
+    std::memcpy(sEscrita, sLinea, static_cast<std::size_t>(pFin - sLinea) + 2);
     char* pDestino = sLinea;
     for (const char* p = sLinea; *p; ++p)
       if (*p != ' ') *pDestino++ = *p;
@@ -263,7 +363,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
     char* pIgual = std::strchr(sLinea, '=');
     if (!pIgual) {
       // A line that starts with ";" is a remark; any other lacks its "=".
-      if (pAvisos && sLinea[0] != ';') {
+      if (pAvisos && !bMarca && !EsComentario(sLinea)) {
         char sVisible[64];
         TextoVisible(sLinea, sVisible);
         std::size_t iLetras = 0;
@@ -307,8 +407,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
       break;
     }
     if (!pClave) {
-      // A line that starts with ";" is a remark, a setting put aside among them.
-      if (pAvisos && sLinea[0] != ';') {
+      if (pAvisos && !bMarca && !EsComentario(sLinea)) {
         char sVisible[64];
         TextoVisible(sLinea, sVisible);
         if (iLargoClave == 0)
@@ -327,6 +426,7 @@ Lectura Parametros::Leer(const char* sArchivo, Avisos* pAvisos) {
       if (pAvisos) AdvertirNumero(*pAvisos, iLinea, pClave->sNombre, sValor);
     } else {
       std::memcpy(pClave->pfTexto(*this), sValor, iLargoValor + 1);
+      if (pAvisos) AdvertirTexto(*pAvisos, iLinea, pClave->sNombre, sEscrita, sValor);
     }
   }
   std::fclose(f);

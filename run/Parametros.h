@@ -87,8 +87,10 @@ struct Parametros {
   // Fills the record from the settings file. A missing file prints the
   // specified message on standard output; a line beyond the limits prints one
   // message on standard error naming it. Neither writes past a field. With
-  // pAvisos, lines that are no setting, unknown keys and numbers with stray
-  // text are warned about, and the line of every key is kept.
+  // pAvisos, lines that are no setting, unknown keys, numbers with stray
+  // text, texts that the removal of spaces changes and a mark of the
+  // encoding before the first line are warned about, and the line of every
+  // key is kept.
   Lectura Leer(const char* sArchivo = kArchivoAjustes, Avisos* pAvisos = nullptr);
 
   // The warnings about the values, once the whole file is read: keys it does

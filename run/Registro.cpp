@@ -1,6 +1,7 @@
 // The results file: a header per run, then banners and improvements.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -23,19 +24,26 @@ namespace {
 FuncionAnexar g_pfAnexar = nullptr;
 
 // What became of the part of an entry that a write left in the file.
-enum class Resto { kNinguno, kQuitado, kCortado };
+enum class Resto { kNinguno, kQuitado, kCortado, kSinQuitar };
 
-void Fallo(const char* sArchivo, const char* sQue, int iErrno, Resto eResto = Resto::kNinguno) {
+// iErrnoResto: why the part could not be taken back (kSinQuitar).
+void Fallo(const char* sArchivo, const char* sQue, int iErrno, Resto eResto = Resto::kNinguno,
+           int iErrnoResto = 0) {
   QuitarLineaDeProgreso();  // the message must not mix with the status line
   const char* sResto = eResto == Resto::kQuitado   ? "; se quit\xF3 la entrada a medias"
                        : eResto == Resto::kCortado ? "; la entrada queda cortada: otro proceso "
                                                      "escribi\xF3 detr\xE1s de ella"
-                                                   : "";
-  char sCausa[160], sDetalle[160];
+                       : eResto == Resto::kSinQuitar ? "; la entrada queda cortada: no se pudo "
+                                                       "quitar: "
+                                                     : "";
+  char sCausa[160], sDetalle[160], sCausaResto[160] = "";
   mensaje::Convertir(mensaje::Causa(iErrno), sCausa, sizeof sCausa);
   mensaje::Convertir(sResto, sDetalle, sizeof sDetalle);
-  mensaje::Escribir(stderr, "tazel12: no se pudo %s el archivo de resultados \xAB%s\xBB: %s%s\n",
-                    sQue, sArchivo, sCausa, sDetalle);
+  if (eResto == Resto::kSinQuitar)
+    mensaje::Convertir(mensaje::Causa(iErrnoResto), sCausaResto, sizeof sCausaResto);
+  mensaje::Escribir(stderr,
+                    "tazel12: no se pudo %s el archivo de resultados \xAB%s\xBB: %s%s%s\n", sQue,
+                    sArchivo, sCausa, sDetalle, sCausaResto);
 }
 
 // A write that stopped short leaves no errno: at the file size limit it is
@@ -56,11 +64,18 @@ int CausaDelCorte(int fd, off_t iFin) {
 // write is done; only SIGKILL cannot be held. A write cut short (a full
 // disk, a quota, the file size limit) is taken back, so that the file keeps
 // whole entries, unless something else was appended after it meanwhile.
+// The file is locked from the write to the take-back: another run on the
+// same file, which locks it too, cannot append between the look at the size
+// and the truncation, where its entry would be cut away with ours.
 bool Anexar(const char* sArchivo, const iovec* aPartes, int iPartes) {
   const int fd = ::open(sArchivo, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     Fallo(sArchivo, "abrir", errno);
     return false;
+  }
+  // Taken before the signals are held, so that Ctrl-C still ends a run that
+  // waits here. A file system without locks is written all the same.
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   std::size_t iTotal = 0;
   for (int i = 0; i < iPartes; ++i) iTotal += aPartes[i].iov_len;
@@ -71,6 +86,7 @@ bool Anexar(const char* sArchivo, const iovec* aPartes, int iPartes) {
   const ssize_t iEscrito = (g_pfAnexar ? g_pfAnexar : ::writev)(fd, aPartes, iPartes);
   int iErrno = iEscrito < 0 ? errno : 0;
   Resto eResto = Resto::kNinguno;
+  int iErrnoResto = 0;
   if (iEscrito >= 0 && static_cast<std::size_t>(iEscrito) < iTotal) {
     // With O_APPEND the offset is where this write ended, so the file was
     // iFin - iEscrito long before it; a larger size now means another
@@ -80,12 +96,20 @@ bool Anexar(const char* sArchivo, const iovec* aPartes, int iPartes) {
     if (iEscrito > 0) {
       struct stat oEstado;
       const bool bSolo = iFin >= iEscrito && ::fstat(fd, &oEstado) == 0 && oEstado.st_size == iFin;
-      eResto = bSolo && ::ftruncate(fd, iFin - iEscrito) == 0 ? Resto::kQuitado : Resto::kCortado;
+      if (!bSolo)
+        eResto = Resto::kCortado;
+      else if (::ftruncate(fd, iFin - iEscrito) == 0)
+        eResto = Resto::kQuitado;
+      else {
+        // An append-only file, say: the cut entry stays, and it is not another's doing.
+        eResto = Resto::kSinQuitar;
+        iErrnoResto = errno;
+      }
     }
   }
   ::sigprocmask(SIG_SETMASK, &oAntes, nullptr);
   bool bBien = iEscrito >= 0 && static_cast<std::size_t>(iEscrito) == iTotal;
-  if (!bBien) Fallo(sArchivo, "escribir", iErrno, eResto);
+  if (!bBien) Fallo(sArchivo, "escribir", iErrno, eResto, iErrnoResto);
   if (::close(fd) != 0 && bBien) {
     Fallo(sArchivo, "cerrar", errno);
     bBien = false;

@@ -97,6 +97,7 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
       // Good files say nothing.
       {__LINE__, "", "", "", kSalidaTermino, ""},
       {__LINE__, "", "; a remark\n;iPosW=5;\n   \t\r\n\n;\n", "", kSalidaTermino, ""},
+      {__LINE__, "", "\t; an indented remark\r\n \t;iPosW=5;\n\t;\n", "", kSalidaTermino, ""},
       {__LINE__, "", "iPosW = 25 ; remark ; more\niNumInstMin=+2;\niPosX=\t25;\n", "",
        kSalidaTermino, ""},
       {__LINE__, "", "iGeneraSimple=-1;\niGeneraSimple=40;\n", "", kSalidaTermino, ""},
@@ -124,8 +125,9 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
        kPre + "27: aviso: \xABnada;\xBB no tiene \xAB=\xBB: la l\xEDnea no se lee\n"},
       {__LINE__, "", "iPosW=30\n", "", kSalidaTermino,
        kPre + "27: aviso: \xABiPosW=30\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
+      // The "\r" of a Windows line end is not shown as if the line held it.
       {__LINE__, "", "# comentario\r\n", "", kSalidaTermino,
-       kPre + "27: aviso: \xAB# comentario?\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
+       kPre + "27: aviso: \xAB# comentario\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
       {__LINE__, "", std::string(80, 'x') + "\n", "", kSalidaTermino,
        kPre + "27: aviso: \xAB" + std::string(56, 'x') +
            "...\xBB no tiene \xAB;\xBB: la l\xEDnea no se lee\n"},
@@ -170,6 +172,24 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
       {__LINE__, "", "sSalidas=3,,5,7,9,11,13,;\n", nullptr, kSalidaTermino, ""},
       {__LINE__, "", "sEntrada=1\t2\t3\t4\t5,;\n", nullptr, kSalidaTermino,
        kPre + "27: aviso: sEntrada tiene un tabulador: separe los valores con \xAB,\xBB\n"},
+      // Spaces are removed: around the commas that is layout, inside a value
+      // it joins two numbers.
+      {__LINE__, "", "sEntrada= 1 , 2 ,3 ,4, 5 ,;\n", "", kSalidaTermino, ""},
+      {__LINE__, "", "sEntrada=1 2 3 4 5,;\n", nullptr, kSalidaTermino,
+       kPre + "27: aviso: sEntrada: \xAB"
+              "1 2 3 4 5\xBB se lee como 12345: los espacios se quitan; separe los valores "
+              "con \xAB,\xBB\n"},
+      {__LINE__, "", "sSalidas=3,5,7, 9 ,1 1,;\n", nullptr, kSalidaTermino,
+       kPre + "27: aviso: sSalidas: \xAB"
+              "1 1\xBB se lee como 11: los espacios se quitan; separe los valores con \xAB,\xBB\n"},
+      {__LINE__, "", "sEntrada=1,2,3,4,5, 6 7;\n", nullptr, kSalidaTermino,
+       kPre + "27: aviso: sEntrada: \xAB"
+              "67\xBB va tras la \xFAltima coma y no se lee; termine cada valor con \xAB,\xBB\n"},
+      {__LINE__, "", "sArchResult=resul tados.txt;\n", "sArchResult=resultados.txt;\n",
+       kSalidaTermino,
+       kPre + "27: aviso: sArchResult: los espacios se quitan: los resultados van a "
+              "\xABresultados.txt\xBB\n"},
+      {__LINE__, "", "sArchResult = resultados.txt ; remark\n", "", kSalidaTermino, ""},
       {__LINE__, "", "sEntrada=;\n", nullptr, kSalidaTermino,
        kPre + "27: aviso: sEntrada no tiene valores: no hay muestras que aproximar\n"},
       // A cycle limit of 0 and percentages beyond 100.
@@ -244,6 +264,89 @@ TEST_F(AdvertenciasTest, EachMistakeGivesItsWarningAndTheRunStaysTheSame) {
                                       " sobre Tazel12.ini; no se busca nada\n");
       EXPECT_EQ(oEstricta.iEstado, kSalidaAjustes);
       EXPECT_FALSE(oEstricta.bResultados);
+    }
+  }
+}
+
+// A results file name that is not the one the line seems to give: a remark
+// that holds a ";" stays in the value, and quotes are part of the name. The
+// run goes on, and its results go where the name says.
+TEST_F(AdvertenciasTest, AResultsFileNameNotAsItLooksIsWarnedAbout) {
+  struct Nombre {
+    int iLinea;
+    const char* sLinea;
+    const char* sArchivo;  // where the results go
+    std::string sAviso;
+  };
+  const Nombre kCasos[] = {
+      {__LINE__, "sArchResult=resultados.txt ; old ; note\n", "resultados.txt;old",
+       "sArchResult=resultados.txt;old lleva un \xAB;\xBB: un comentario con \xAB;\xBB queda en "
+       "el nombre"},
+      {__LINE__, "sArchResult=\"resultados.txt\";\n", "\"resultados.txt\"",
+       "sArchResult=\"resultados.txt\": las comillas son parte del nombre; escr\xED"
+       "balo sin ellas"},
+      {__LINE__, "sArchResult='resultados.txt';\n", "'resultados.txt'",
+       "sArchResult='resultados.txt': las comillas son parte del nombre; escr\xED"
+       "balo sin ellas"},
+  };
+  const Corrida oBase = Correr(Ajustes("", ""));
+  for (const Nombre& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const Corrida o = Correr(Ajustes("sArchResult", c.sLinea));
+    EXPECT_EQ(o.iEstado, kSalidaTermino);
+    EXPECT_EQ(o.sError, kPre + "26: aviso: " + c.sAviso + "\n");
+    EXPECT_TRUE(corrida::LeerArchivo(c.sArchivo) == oBase.sResultados);
+  }
+}
+
+// The mark that some editors put before the first line is never skipped: a
+// setting on that line is not read, and the warning names the mark rather
+// than a key that looks right. Before a remark it changes nothing.
+TEST_F(AdvertenciasTest, AnEncodingMarkBeforeTheFirstLineIsNamed) {
+  const std::string kBom = "\xEF\xBB\xBF";
+  const std::string sBase = Ajustes("", "");
+  std::string sUtf16 = "\xFF\xFE";
+  for (char c : sBase) sUtf16 += std::string(1, c) + '\0';
+  struct Marca {
+    int iLinea;
+    std::string sAjustes;
+    int iEstado;
+    std::string sPrincipio;  // the start of standard error
+    bool bIgual;             // the results are those of the base settings
+  };
+  const Marca kCasos[] = {
+      {__LINE__, kBom + "; a remark\r\n" + sBase, kSalidaTermino, "", true},
+      {__LINE__, kBom + "\r\n" + sBase, kSalidaTermino, "", true},
+      {__LINE__, kBom + "  ;iPosW=5;\n" + sBase, kSalidaTermino, "", true},
+      {__LINE__, kBom + "iPosibIf = 30 ;\r\n" + Ajustes("iPosibIf", ""), kSalidaTermino,
+       kPre + "1: aviso: el archivo empieza con la marca BOM de UTF-8: \xABiPosibIf = 30 ;\xBB no "
+              "se lee; gu\xE1rdelo sin BOM\n" +
+           kSinLinea + "falta iPosibIf: vale 0\n",
+       false},
+      {__LINE__, kBom + "iPosibIf=30\n" + sBase, kSalidaTermino,
+       kPre + "1: aviso: el archivo empieza con la marca BOM de UTF-8: \xABiPosibIf=30\xBB no se "
+              "lee; gu\xE1rdelo sin BOM\n",
+       true},
+      {__LINE__, sUtf16, kSalidaAjustes,
+       kPre + "1: aviso: el archivo est\xE1 en UTF-16: no se lee ninguna l\xEDnea; gu\xE1rdelo en "
+              "UTF-8 o Latin-1\n" +
+           kSinLinea + "falta iPosibIf: vale 0\n",
+       false},
+  };
+  const Corrida oBase = Correr(sBase);
+  ASSERT_EQ(oBase.sError, "");
+  for (const Marca& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const Corrida o = Correr(c.sAjustes);
+    EXPECT_EQ(o.iEstado, c.iEstado);
+    EXPECT_EQ(o.sError.substr(0, c.sPrincipio.size()), c.sPrincipio);
+    if (c.sPrincipio.empty()) {
+      EXPECT_EQ(o.sError, "");
+    }
+    // No line is warned about but the first.
+    EXPECT_EQ(o.sError.find(kPre, 1), std::string::npos) << o.sError;
+    if (c.bIgual) {
+      EXPECT_TRUE(o.sResultados == oBase.sResultados) << "the results differ";
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/uio.h>
@@ -208,14 +209,26 @@ TEST_F(EscrituraCortadaTest, FullFileSystemKeepsOnlyWholeEntries) {
 
 // Writes that stop halfway, made by hand: what stays in the file when
 // nothing else was appended, when another writer appended after the cut
-// entry, and when nothing at all was written.
+// entry, when nothing at all was written, and when the cut part cannot be
+// taken back.
 const char* g_sOtro = nullptr;  // appended by another writer right after the cut, or nullptr
 int g_iErrno = 0;               // the error of a write that writes nothing
+bool g_bSinQuitar = false;      // the file can no longer be truncated after the cut
+int g_iCerrojo = 0;             // what another writer's try at the file's lock met, as errno
+
+// Whether another open of the file gets its lock now: 0, or why not.
+int ProbarCerrojo() {
+  const int iOtro = ::open("resultados.txt", O_RDONLY);
+  const int iErrno = ::flock(iOtro, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+  ::close(iOtro);
+  return iErrno;
+}
 
 ssize_t MitadYOtro(int fd, const iovec* aPartes, int iPartes) {
   std::string s;
   for (int i = 0; i < iPartes; ++i)
     s.append(static_cast<const char*>(aPartes[i].iov_base), aPartes[i].iov_len);
+  g_iCerrojo = ProbarCerrojo();
   if (g_iErrno) {
     errno = g_iErrno;
     return -1;
@@ -227,6 +240,14 @@ ssize_t MitadYOtro(int fd, const iovec* aPartes, int iPartes) {
               static_cast<ssize_t>(std::strlen(g_sOtro)));
     ::close(iOtro);
   }
+  if (g_bSinQuitar) {
+    // As on an append-only file: the same file, at the same place, but
+    // truncating it fails.
+    const int iLectura = ::open("resultados.txt", O_RDONLY);
+    ::lseek(iLectura, 0, SEEK_END);
+    ::dup2(iLectura, fd);
+    ::close(iLectura);
+  }
   return n;
 }
 
@@ -237,14 +258,20 @@ TEST_F(EscrituraCortadaTest, ACutEntryIsTakenBackUnlessSomethingFollowsIt) {
     int iLinea;
     const char* sOtro;
     int iErrno;
+    bool bSinQuitar;
     std::string sQueda;  // the file afterwards, after sPrevio
     std::string sFin;    // the end of the message
   };
+  const std::string sMitad = sEntrada.substr(0, sEntrada.size() / 2);
   const Caso kCasos[] = {
-      {__LINE__, nullptr, 0, "", "; se quit\xF3 la entrada a medias\n"},
-      {__LINE__, "de otro\n", 0, sEntrada.substr(0, sEntrada.size() / 2) + "de otro\n",
+      {__LINE__, nullptr, 0, false, "", "; se quit\xF3 la entrada a medias\n"},
+      {__LINE__, "de otro\n", 0, false, sMitad + "de otro\n",
        "; la entrada queda cortada: otro proceso escribi\xF3 detr\xE1s de ella\n"},
-      {__LINE__, nullptr, EIO, "", "\n"},
+      {__LINE__, nullptr, EIO, false, "", "\n"},
+      // Not another's doing: the message says why the part stays.
+      {__LINE__, nullptr, 0, true, sMitad,
+       std::string("; la entrada queda cortada: no se pudo quitar: ") + mensaje::Causa(EINVAL) +
+           "\n"},
   };
   Parametros p{};
   std::strcpy(p.sArchResult, "resultados.txt");
@@ -253,11 +280,17 @@ TEST_F(EscrituraCortadaTest, ACutEntryIsTakenBackUnlessSomethingFollowsIt) {
     { std::ofstream("resultados.txt", std::ios::binary | std::ios::trunc) << sPrevio; }
     g_sOtro = c.sOtro;
     g_iErrno = c.iErrno;
+    g_bSinQuitar = c.bSinQuitar;
+    g_iCerrojo = 0;
     FijarAnexar(MitadYOtro);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(p.Registrar(2, "L\n", 3, 6.0f));
     const std::string sError = testing::internal::GetCapturedStderr();
     FijarAnexar(nullptr);
+    // Another run that locks the file waits from the write to the take-back,
+    // and gets the file once the entry is done with.
+    EXPECT_EQ(g_iCerrojo, EWOULDBLOCK);
+    EXPECT_EQ(ProbarCerrojo(), 0);
     EXPECT_EQ(corrida::LeerArchivo("resultados.txt"), sPrevio + c.sQueda);
     const std::string sCausa = mensaje::Causa(c.iErrno ? c.iErrno : ENOSPC);
     const std::string sPrincipio =
@@ -268,6 +301,7 @@ TEST_F(EscrituraCortadaTest, ACutEntryIsTakenBackUnlessSomethingFollowsIt) {
         << sError;
   }
   // Put back, the whole entry goes in.
+  { std::ofstream("resultados.txt", std::ios::binary | std::ios::trunc) << sPrevio; }
   ASSERT_TRUE(p.Registrar(2, "L\n", 3, 6.0f));
   EXPECT_EQ(corrida::LeerArchivo("resultados.txt"), sPrevio + sEntrada);
 }

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -127,18 +127,31 @@ TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
     EXPECT_NE(sPagina.find(std::string("\n") + sSeccion + "\n"), std::string::npos) << sSeccion;
   const std::string sAyuda =
       Ejecutar(oRaiz, "'" + (oPrefijo / "bin/tazel12").string() + "' --ayuda").sSalida;
-  const std::regex oOpcion("--[a-z]+");
   int iOpciones = 0;
-  for (auto it = std::sregex_iterator(sAyuda.begin(), sAyuda.end(), oOpcion);
-       it != std::sregex_iterator(); ++it, ++iOpciones)
-    EXPECT_NE(sPagina.find(it->str()), std::string::npos) << it->str() << " is not in the manual";
+  for (std::size_t i = sAyuda.find("--"); i != std::string::npos; i = sAyuda.find("--", i)) {
+    std::size_t j = i + 2;
+    while (j < sAyuda.size() && sAyuda[j] >= 'a' && sAyuda[j] <= 'z') ++j;
+    const std::string sOpcion = sAyuda.substr(i, j - i);
+    i = j;
+    if (sOpcion.size() == 2) continue;
+    ++iOpciones;
+    EXPECT_NE(sPagina.find(sOpcion), std::string::npos) << sOpcion << " is not in the manual";
+  }
   EXPECT_GE(iOpciones, 4);
+  // Every key of the example settings: a line that starts with i or s and
+  // letters, then "=" after any spaces.
   const std::string sAjustes = Leer(oEjemplos / "Tazel12.ini");
-  const std::regex oClave("\n([is][A-Za-z]+) *=");
   int iClaves = 0;
-  for (auto it = std::sregex_iterator(sAjustes.begin(), sAjustes.end(), oClave);
-       it != std::sregex_iterator(); ++it, ++iClaves)
-    EXPECT_NE(sPagina.find((*it)[1].str()), std::string::npos) << (*it)[1].str();
+  for (std::size_t i = sAjustes.find('\n'); i != std::string::npos; i = sAjustes.find('\n', i + 1)) {
+    std::size_t j = i + 1;
+    if (j >= sAjustes.size() || (sAjustes[j] != 'i' && sAjustes[j] != 's')) continue;
+    while (j < sAjustes.size() && std::isalpha(static_cast<unsigned char>(sAjustes[j]))) ++j;
+    const std::string sClave = sAjustes.substr(i + 1, j - i - 1);
+    while (j < sAjustes.size() && sAjustes[j] == ' ') ++j;
+    if (sClave.size() < 2 || j >= sAjustes.size() || sAjustes[j] != '=') continue;
+    ++iClaves;
+    EXPECT_NE(sPagina.find(sClave), std::string::npos) << sClave;
+  }
   EXPECT_EQ(iClaves, 26);
 }
 

@@ -236,6 +236,8 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
 
     const Tabla t = LeerTabla(s.sSalida);
     ASSERT_EQ(t.aFilas.size(), static_cast<std::size_t>(c.iHilos)) << s.sSalida;
+    int iMejor = 0;
+    Ultima oMejor;
     for (int i = 1; i <= c.iCorridas; ++i) {
       SCOPED_TRACE(i);
       const fs::path oArchivo = o / Carpeta(i) / "resultados.txt";
@@ -254,9 +256,19 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
       EXPECT_EQ(oResumen.iEncabezados, 1);
       EXPECT_GE(oResumen.iMejoras, 1);
       EXPECT_FALSE(oResumen.bTerminaConTermino);
-      // Each improvement reaches the batch as it is logged.
-      EXPECT_EQ(t.aFilas[i - 1].sAprox, UltimaMejora(sArchivo).sAprox);
+      // The table has what the file has.
+      const Ultima u = UltimaMejora(sArchivo);
+      EXPECT_EQ(t.aFilas[i - 1].sAprox, u.sAprox);
+      EXPECT_EQ(t.aFilas[i - 1].sGenes, u.sGenes);
+      if (i == 1 || std::stod(u.sAprox) < std::stod(oMejor.sAprox)) {
+        iMejor = i;
+        oMejor = u;
+      }
     }
+    // The best of them, with its listing.
+    EXPECT_EQ(t.sMejor.rfind("La mejor: corrida " + Carpeta(iMejor).substr(8) + ", ", 0), 0u)
+        << t.sMejor;
+    EXPECT_EQ(t.sListado, oMejor.sListado);
   }
 }
 
