@@ -269,7 +269,7 @@ void CompararConElInterprete(const std::vector<Comparado>& aProgramas, Cuenta& c
       const std::string sMarca = sCompilador + std::to_string(iConstruccion);
       const std::string sCompilar = "xargs -P " + std::to_string(iHilos) + " -I{} " + sCompilador + " -pipe " +
                                     oConstruccion.sOpciones +
-                                    " -Wall -Wextra -Werror -pedantic -DfSerVivo=fSerVivo_{} -c p{}.c -o p{}" +
+                                    " -Wall -Wextra -Wshadow -Wconversion -Wdouble-promotion -Werror -pedantic -DfSerVivo=fSerVivo_{} -c p{}.c -o p{}" +
                                     sMarca + ".o <indices.txt 2>compilar.txt";
       if (std::system(sCompilar.c_str()) != 0) {
         ADD_FAILURE() << "the exported C does not compile warning-free:\n" << LeerArchivo("compilar.txt");
@@ -579,17 +579,17 @@ TEST(ExpresionCTest, RowsBecomeTheOperationsOfTheEvaluator) {
       {__LINE__, "x", "", "X", false},
       {__LINE__, "x*3/5", "", "X * (3.0f / 5.0f)", false},
       {__LINE__, "8/x/2", "if (fsv_nulo(X)) return FSV_FALLO;", "8.0f / X / 2.0f", false},
-      {__LINE__, "x*2+1", "", "(float)((double)(X * 2.0f) + 1.0f)", false},
-      {__LINE__, "4-x-((4-x))", "const float g0 = (float)((double)4.0f - X);",
-       "(float)((double)4.0f - X - g0)", false},
-      {__LINE__, "-x", "", "(float)((double)0.0f - X)", false},
+      {__LINE__, "x*2+1", "", "(float)((double)(X * 2.0f) + (double)1.0f)", false},
+      {__LINE__, "4-x-((4-x))", "const float g0 = (float)((double)4.0f - (double)X);",
+       "(float)((double)4.0f - (double)X - (double)g0)", false},
+      {__LINE__, "-x", "", "(float)((double)0.0f - (double)X)", false},
       {__LINE__, "(9/2)*x", "", "4.5f * X", false},
-      {__LINE__, "(0-5)+x", "", "(float)((double)(-5.0f) + X)", false},
+      {__LINE__, "(0-5)+x", "", "(float)((double)(-5.0f) + (double)X)", false},
       {__LINE__, "9/2", "", "4.5f", false},
-      {__LINE__, "x/(x-2)", "const float g0 = (float)((double)X - 2.0f); | if (fsv_nulo(g0)) return FSV_FALLO;",
+      {__LINE__, "x/(x-2)", "const float g0 = (float)((double)X - (double)2.0f); | if (fsv_nulo(g0)) return FSV_FALLO;",
        "X / g0", false},
       {__LINE__, "1(1/x)", "if (fsv_nulo(X)) return FSV_FALLO;", "1.0f", false},
-      {__LINE__, "x^2+1", "", "(float)((double)X + 1.0f)", false},
+      {__LINE__, "x^2+1", "", "(float)((double)X + (double)1.0f)", false},
       {__LINE__, "x/0", "", "", true},
       {__LINE__, "x/(3-3)", "", "", true},
       {__LINE__, "x/y", "", "", true},
