@@ -360,7 +360,7 @@ TEST_F(LoteTest, TiempoEndsTheBatch) {
 // On a terminal the batch keeps one status line on standard error, within
 // the terminal's width, and takes it away before the table.
 TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
-  for (const unsigned short iAncho : {200, 40}) {
+  for (const unsigned short iAncho : {std::uint16_t{200}, std::uint16_t{40}}) {
     SCOPED_TRACE(iAncho);
     const int iMaestro = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(iMaestro, 0);
