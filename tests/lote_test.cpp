@@ -250,10 +250,11 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
       const std::string sArchivo = ejecucion::Leer(oArchivo);
       lectura_registro::Resumen oResumen;
       std::string sMotivo;
-      EXPECT_TRUE(lectura_registro::Leer(ejecucion::SinSemilla(sArchivo),
-                                         lectura_registro::Orden::kCorridas, oResumen, sMotivo))
+      EXPECT_TRUE(lectura_registro::Leer(sArchivo, lectura_registro::Orden::kCorridas, oResumen,
+                                         sMotivo))
           << sMotivo;
       EXPECT_EQ(oResumen.iEncabezados, 1);
+      EXPECT_EQ(std::to_string(oResumen.iSemilla), t.aFilas[i - 1].sSemilla);
       EXPECT_GE(oResumen.iMejoras, 1);
       EXPECT_FALSE(oResumen.bTerminaConTermino);
       // The table has what the file has.
@@ -292,10 +293,10 @@ TEST_F(LoteTest, RunsOfABatchKilledOutrightEndSoonWithWholeEntries) {
   for (int i = 1; i <= 2; ++i) {
     lectura_registro::Resumen oResumen;
     std::string sMotivo;
-    EXPECT_TRUE(lectura_registro::Leer(
-        ejecucion::SinSemilla(ejecucion::Leer(o / Carpeta(i) / "resultados.txt")),
-        lectura_registro::Orden::kCorridas, oResumen, sMotivo))
+    EXPECT_TRUE(lectura_registro::Leer(ejecucion::Leer(o / Carpeta(i) / "resultados.txt"),
+                                       lectura_registro::Orden::kCorridas, oResumen, sMotivo))
         << i << ": " << sMotivo;
+    EXPECT_EQ(oResumen.iSemillas, 1);
   }
 }
 
@@ -328,6 +329,11 @@ TEST_F(LoteTest, HastaEndsTheBatchAtTheFirstRunThatReachesIt) {
       }
       const std::string sArchivo = ejecucion::Leer(o / Carpeta(i) / "resultados.txt");
       EXPECT_TRUE(TerminaConTermino(sArchivo));
+      lectura_registro::Resumen oResumen;
+      std::string sMotivo;
+      EXPECT_TRUE(lectura_registro::Leer(sArchivo, lectura_registro::Orden::kCorridas, oResumen,
+                                         sMotivo, {}, lectura_registro::Termino::kCualquierFase))
+          << sMotivo;
       const Ultima u = UltimaMejora(sArchivo);
       EXPECT_EQ(t.aFilas[i - 1].sAprox, u.sAprox);
       if (u.sAprox != "0.000000") continue;
