@@ -395,46 +395,41 @@ int Compilador::Compilar(const char* sTexto, std::size_t iLargo) {
 // row around it.
 int Compilador::CompilarSinArrobas(const char* sTexto, std::size_t iLargo) {
   if (iLargo > kMaxTextoLimpio) return -1;
-  // The open rows' operands and operators, from right to left, each row's
-  // above the row that holds it.
-  OperandoPaso aOperandos[kMaxTextoLimpio + 1];
-  bool aLeeX[kMaxTextoLimpio + 1];
-  char aOperadores[kMaxTextoLimpio + 1];
+  // The open rows' operands and operators, written from the top of their
+  // arrays down as the text is read from its end, so that each row's lie in
+  // order from left to right, below those of the row that holds it. One
+  // place is left below them for the "0" of a leading "-".
+  constexpr int kTope = static_cast<int>(kMaxTextoLimpio) + 1;
+  OperandoPaso aOperandos[kTope];
+  bool aLeeX[kTope];
+  char aOperadores[kTope];
   struct Abierta {
-    std::uint8_t iOperando, iOperador;  // where the row's own begin
+    std::uint8_t iOperando, iOperador;  // where the row's own end, above them
     std::uint8_t iLargo;                // characters, a group two
-    std::int16_t iMala;                 // the last operand that names nothing, or -1
+    std::int16_t iMala;                 // the first operand that names nothing, or -1
     char cPrimero;                      // the row's first character so far
   };
   Abierta aAbiertas[kMaxTextoLimpio];
   int iAbiertos = 0;
-  Abierta oFila{0, 0, 0, -1, '\0'};  // the row being read
-  int d = 0;
-  int k = 0;
+  Abierta oFila{kTope, kTope, 0, -1, '\0'};  // the row being read
+  int d = kTope;  // the row's first operand so far
+  int k = kTope;  // and operator
   int iGrupos = 0;
-  // Row oFila read whole: its operands and operators from left to right.
+  // Row oFila read whole.
   const auto Leida = [&](int iFila, bool bUltima) {
-    OperandoPaso aFila[kMaxOperandos];
-    bool aLee[kMaxOperandos];
-    char aOps[kMaxOperandos - 1];
-    int n = 0;
     const bool bMenos = oFila.cPrimero == '-';  // reads as "0-"
+    if (bMenos && oFila.iLargo + 1 >= kTamSubExpresion) return false;
+    const int iOperandos = oFila.iOperando - d + bMenos;
+    const int iOperadores = oFila.iOperador - k;
+    if (iOperandos > kMaxOperandos || iOperadores > kMaxOperandos - 1) return false;
+    const int iInicio = d - bMenos;
     if (bMenos) {
-      if (oFila.iLargo + 1 >= kTamSubExpresion) return false;
-      aFila[0] = {Fuente::kK, 0, 0.0f};
-      aLee[0] = false;
-      n = 1;
+      aOperandos[iInicio] = {Fuente::kK, 0, 0.0f};
+      aLeeX[iInicio] = false;
     }
-    const int iOperandos = d - oFila.iOperando;
-    const int iOperadores = k - oFila.iOperador;
-    if (n + iOperandos > kMaxOperandos || iOperadores > kMaxOperandos - 1) return false;
-    for (int g = d; g-- > oFila.iOperando; ++n) {
-      aFila[n] = aOperandos[g];
-      aLee[n] = aLeeX[g];
-    }
-    for (int j = 0; j < iOperadores; ++j) aOps[j] = aOperadores[k - 1 - j];
-    const int iMala = oFila.iMala < 0 ? kMaxOperandos : bMenos + d - 1 - oFila.iMala;
-    return Terminar(iFila, bUltima, aFila, aLee, aOps, n, iOperadores, iMala);
+    const int iMala = oFila.iMala < 0 ? kMaxOperandos : oFila.iMala - iInicio;
+    return Terminar(iFila, bUltima, aOperandos + iInicio, aLeeX + iInicio, aOperadores + k,
+                    iOperandos, iOperadores, iMala);
   };
   for (std::size_t i = iLargo; i-- > 0;) {
     const char c = sTexto[i];
@@ -450,10 +445,10 @@ int Compilador::CompilarSinArrobas(const char* sTexto, std::size_t iLargo) {
       k = oFila.iOperador;
       oFila = aAbiertas[--iAbiertos];
       // The group as one operand of the row around it.
+      --d;
       aLeeX[d] = aVariable[iGrupos];
       aOperandos[d] = aLeeX[d] ? OperandoPaso{Fuente::kR, static_cast<std::uint8_t>(iGrupos), 0.0f}
                                : OperandoPaso{Fuente::kK, 0, aValor[iGrupos]};
-      ++d;
       oFila.iLargo = static_cast<std::uint8_t>(oFila.iLargo + 2);
       oFila.cPrimero = '@';
       ++iGrupos;
@@ -462,12 +457,13 @@ int Compilador::CompilarSinArrobas(const char* sTexto, std::size_t iLargo) {
     // "(" with no ")" after it is "<", which names nothing.
     const Lectura& l = kLecturas[static_cast<unsigned char>(c)];
     if (l.bArroba) return -2;
-    aOperadores[k] = c;
-    aOperandos[d] = l.oOperando;
-    aLeeX[d] = l.bLeeX;
-    if (l.bMala && !l.bOperador) oFila.iMala = static_cast<std::int16_t>(d);
-    k += l.bOperador;
-    d += !l.bOperador;
+    // Written as both kinds; only the one it is counts.
+    aOperadores[k - 1] = c;
+    aOperandos[d - 1] = l.oOperando;
+    aLeeX[d - 1] = l.bLeeX;
+    if (l.bMala && !l.bOperador) oFila.iMala = static_cast<std::int16_t>(d - 1);
+    k -= l.bOperador;
+    d -= !l.bOperador;
     ++oFila.iLargo;
     oFila.cPrimero = c;
   }

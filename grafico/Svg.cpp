@@ -25,7 +25,9 @@ constexpr double kAltoMejoras = 190;    // plot area of the lower panel
 constexpr double kBandaFallos = 14;     // top of the upper plot, for failure marks
 constexpr double kBandaCero = 34;       // bottom of a log scale, for the fitness 0
 constexpr int kPuntosCurva = 600;       // the program's curve, besides the samples
-constexpr std::size_t kColumnasListado = 56;  // longer listing lines wrap
+// Longer listing lines wrap: a wider listing would make the picture too wide
+// to read at 800x600.
+constexpr std::size_t kColumnasListado = 40;
 constexpr double kTamTitulo = 18, kTamResumen = 13, kTamPanel = 14, kTamMarca = 12;
 constexpr double kTamLeyenda = 12, kTamFase = 12, kTamEje = 13, kTamListado = 13;
 constexpr double kFilaLeyenda = 20, kFilaFase = 16, kFilaListado = 17, kFilaResumen = 18;
@@ -649,7 +651,7 @@ double AnchoTexto(const std::string& s, double dTam, bool bMono, bool bNegrita) 
 std::string Svg(const Corrida& o, std::size_t iMejora, const std::vector<Gen>& aGenes, const Ejecucion& e,
                 const std::string& sNombre) {
   const Mejora& m = o.aMejoras.at(iMejora);
-  const std::vector<std::string> aListado = LineasListado(m.aListado);
+  std::vector<std::string> aListado = LineasListado(m.aListado);
   std::size_t iColumnas = 0;
   for (const auto& s : aListado) iColumnas = std::max(iColumnas, s.size());
   const std::string sTituloListado = "Programa de la mejora " + std::to_string(iMejora + 1) + " de " +
@@ -690,7 +692,17 @@ std::string Svg(const Corrida& o, std::size_t iMejora, const std::vector<Gen>& a
   const double xDer = kMargen + kAnchoPaneles - 12;
   const double yPaneles = 40 + static_cast<double>(aResumen.size()) * kFilaResumen + 10;
   const double yFin = yPaneles + oSeries.Alto(xDer - xIzq) + 16 + oMejoras.Alto(xIzq, xDer, xLimite);
-  const double yFinListado = yPaneles + kTamPanel + 14 + static_cast<double>(aListado.size()) * kFilaListado;
+  // A listing taller than the plots would shrink the whole picture to keep
+  // it: it ends beside them, and says how much is left out. The note is
+  // never wider than the listing's head line, so the width stays.
+  const double yListado = yPaneles + kTamPanel + 14;
+  const auto iCaben = static_cast<std::size_t>(std::max(1.0, std::floor((yFin - yListado) / kFilaListado)));
+  if (aListado.size() > iCaben) {
+    const std::size_t iQuitadas = aListado.size() - (iCaben - 1);
+    aListado.resize(iCaben - 1);
+    aListado.push_back("... y " + Cuenta(iQuitadas, "l\xEDnea m\xE1s", "l\xEDneas m\xE1s"));
+  }
+  const double yFinListado = yListado + static_cast<double>(aListado.size()) * kFilaListado;
   const double dAlto = std::ceil(std::max(yFin, yFinListado) + kMargen);
 
   l("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");

@@ -111,14 +111,20 @@ class Traductor {
     return s;
   }
 
+  // A term, a float, widened to double; said in the text, so that no
+  // compiler warns of an implicit widening.
+  std::string EnDouble(const Termino& t) {
+    const bool bSolo = t.aCadenas.size() == 1 && t.aCadenas[0].size() == 1;
+    return "(double)" + (bSolo ? TextoTermino(t) : "(" + TextoTermino(t) + ")");
+  }
+
   // A row's value: a single term is a float product; several are summed in
   // double, from the first term on, and the sum rounded to float once.
   std::string Valor(const std::vector<Termino>& v) {
     if (v.size() == 1) return TextoTermino(v[0]);
-    const bool bSolo = v[0].aCadenas.size() == 1 && v[0].aCadenas[0].size() == 1;
-    std::string s = "(float)((double)" + (bSolo ? TextoTermino(v[0]) : "(" + TextoTermino(v[0]) + ")");
+    std::string s = "(float)(" + EnDouble(v[0]);
     for (std::size_t i = 1; i < v.size(); ++i)
-      if (Cuenta(v, v[i])) s += std::string(" ") + v[i].cSigno + " " + TextoTermino(v[i]);
+      if (Cuenta(v, v[i])) s += std::string(" ") + v[i].cSigno + " " + EnDouble(v[i]);
     return s + ")";
   }
 };

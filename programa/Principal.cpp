@@ -1,4 +1,6 @@
 // The command line of tazel12-programa.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -58,6 +60,15 @@ struct Orden {
   bool bValores = false;  // the inputs follow "--"
   std::vector<std::string> aValores;
 };
+
+const char kValorSuelto[] =
+    "tazel12-programa: \xAB%s\xBB no es ning\xFAn archivo ni opci\xF3n; los valores van tras --evaluar --\n";
+
+bool EsValor(const std::string& s) {
+  float f;
+  bool bVacia;
+  return LeerEntrada(s.c_str(), f, bVacia);
+}
 
 // A position: 1, 2, ... from the start, -1, -2, ... from the end.
 bool Posicion(const char* s, std::int64_t& i) {
@@ -120,11 +131,19 @@ int LeerOrden(int argc, const char* const* argv, Orden& o, std::FILE* pSalida, s
                    sNombre);
       continue;
     }
-    if (s.size() > 1 && s[0] == '-')
+    if (s.size() > 1 && s[0] == '-') {
+      if (EsValor(s)) return Mal(kValorSuelto, s.c_str());
       return Mal("tazel12-programa: opci\xF3n desconocida \xAB%s\xBB; tazel12-programa --ayuda muestra el uso\n",
                  s.c_str());
+    }
     if (s.empty()) return Mal("tazel12-programa: un argumento vac\xEDo no nombra ning\xFAn archivo%s\n", "");
     o.aArchivos.push_back(s);
+  }
+  // A value where a file name stands, most likely meant for --evaluar.
+  for (const auto& sArchivo : o.aArchivos) {
+    struct stat oEstado;
+    if (EsValor(sArchivo) && ::stat(sArchivo.c_str(), &oEstado) != 0 && errno == ENOENT)
+      return Mal(kValorSuelto, sArchivo.c_str());
   }
   if (o.aArchivos.empty())
     return Mal("tazel12-programa: falta el archivo de resultados; tazel12-programa --ayuda muestra el uso%s\n", "");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
@@ -51,6 +54,14 @@ class InstalacionTest : public ::testing::Test {
 };
 
 TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
+  // Installing copies each command whole.
+  std::uintmax_t iMayor = 0;
+  for (const fs::path& o : {fs::path(TAZEL12_CONSTRUCCION) / "tazel12",
+                            fs::path(TAZEL12_CONSTRUCCION) / "grafico/tazel12-grafico",
+                            fs::path(TAZEL12_CONSTRUCCION) / "programa/tazel12-programa"})
+    if (fs::exists(o)) iMayor = std::max(iMayor, fs::file_size(o));
+  if (ayuda::LimiteDeArchivo() < iMayor)
+    GTEST_SKIP() << "the file-size limit is below the " << iMayor / 1024 << " KiB of the largest command";
   const Orden oInstalar =
       Ejecutar(oRaiz, std::string("'") + TAZEL12_CMAKE + "' --install '" + TAZEL12_CONSTRUCCION +
                           "' --prefix '" + oPrefijo.string() + "'");

@@ -478,14 +478,14 @@ const char* const kTextosDificiles[] = {
 };
 
 // A random text over the language's characters and a few outside it.
-std::string TextoAlAzar(std::mt19937& oAzar) {
+std::string TextoAlAzar(ayuda::Mt32& oAzar) {
   static const char kLetras[] = "xxxxyX0123456789.+-*/^+-*/()()@A B\t";
   std::string s(oAzar() % 40, ' ');
   for (char& c : s) c = kLetras[oAzar() % (sizeof kLetras - 1)];
   return s;
 }
 
-float EntradaAlAzar(std::mt19937& oAzar) {
+float EntradaAlAzar(ayuda::Mt32& oAzar) {
   static const float kEspeciales[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, 0.5f, 3.0f, 1e-40f,
                                       -1e-45f, 1e30f, -3e38f, 9999998.0f, kInf, -kInf, kNaN};
   switch (oAzar() % 5) {
@@ -505,7 +505,7 @@ float EntradaAlAzar(std::mt19937& oAzar) {
 // and the same executed flags, also after genes change between evaluations.
 
 TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
-  std::mt19937 oAzar(12345);
+  ayuda::Mt32 oAzar(12345);
   auto p = std::make_unique<SerVivo>();
   RunDeReferencia oRef;
   int iDesacuerdos = 0;
@@ -596,7 +596,7 @@ TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
       "x+1-x*x", "x*x+x+1", "1-x+x*x", "x/3+x/7-x*x", "x+1+x*3", "(x+1)*(x-1)-x*(x/3)",
       "x+1+x/3", "x*x-x-x/7", "x/3+x/7", "x/3-x*x", "(x+1)*3", "(x*x-1)/x", "(x/3+x)*x",
       "((x+1)-x*x)+x", "(x-x*x)*(x+3)", "(1-x)/(x/7-x)"};
-  std::mt19937 oAzar(777);
+  ayuda::Mt32 oAzar(777);
   auto p = std::make_unique<SerVivo>();
   RunDeReferencia oRef;
   std::uint8_t aMarcas[kRanuras] = {};

@@ -511,7 +511,7 @@ bool CamposEnteros(const std::string& s) {
 // the terminal's width, and takes it away before the table. A narrow one
 // loses whole fields, the least useful first, never a piece of a number.
 TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
-  for (const unsigned short iAncho : {200, 80, 40}) {
+  for (const unsigned short iAncho : {std::uint16_t{200}, std::uint16_t{80}, std::uint16_t{40}}) {
     SCOPED_TRACE(iAncho);
     const int iMaestro = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(iMaestro, 0);

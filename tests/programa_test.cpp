@@ -27,6 +27,7 @@
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
 #include "tests/Corrida.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ std::vector<float> EntradasComunes() {
 }
 
 struct Cuenta {
-  std::size_t iProgramas = 0, iEntradas = 0, iCompilaciones = 0;
-  std::vector<std::string> aCompiladores;
+  std::size_t iProgramas = 0, iEntradas = 0;
+  std::vector<std::string> aCompilaciones;  // the builds compared, as "gcc -O2"
 };
 
 // The C compilers here: gcc and clang, or at least cc.
@@ -149,61 +150,109 @@ std::vector<std::string> Compiladores() {
   return v;
 }
 
-// Every program exported as C, each compiled at -O0 and -O2 by every
-// compiler with all warnings as errors, and run on its samples and on the
-// common inputs; each result must have the bits of the interpreter's, and a
-// program from a run gives its logged fitness again.
+// The comparison writes no file larger than this, so that it runs under a
+// small file-size limit too: the common inputs, one program's C and its
+// object, a group's own inputs and its harness. The results come back
+// through a pipe.
+constexpr std::uintmax_t kMayorArchivo = 96 * 1024;
+// The objects linked into one harness, in bytes (a program's object is a few
+// KiB); the harness comes out at about half their sum.
+constexpr std::uintmax_t kObjetosPorArnes = 96 * 1024;
+
+// How the exported C is compiled: as the README says, at two levels; and as
+// users may compile it instead, which must give the same bits too: for a
+// processor with FMA in GNU mode, where gcc fuses a product into the sum
+// after it unless the file forbids it; and with clang's unsafe math, which
+// clang does not announce to the file (the harness is linked without it: a
+// program linked with it flushes tiny values to zero).
+struct Construccion {
+  const char* sNombre;
+  const char* sOpciones;
+  bool bFma;        // only where the processor has FMA
+  bool bSoloClang;  // gcc refuses it
+};
+const Construccion kConstrucciones[] = {
+    {"-O0", "-std=c99 -O0 -ffp-contract=off", false, false},
+    {"-O2", "-std=c99 -O2 -ffp-contract=off", false, false},
+    {"-O2 -mfma, GNU C", "-std=gnu99 -O2 -mfma", true, false},
+    {"-O2 -funsafe-math-optimizations", "-std=c99 -O2 -funsafe-math-optimizations", false, true},
+};
+
+bool HayFma() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("fma");
+#else
+  return false;
+#endif
+}
+
+// Every program exported as C, compiled in each build by every compiler with
+// all warnings as errors, and run on its samples and on the common inputs;
+// each result must have the bits of the interpreter's, and a program from a
+// run gives its logged fitness again. The programs are run in groups, a
+// harness a group, so that no harness grows large.
 void CompararConElInterprete(const std::vector<Comparado>& aProgramas, Cuenta& c) {
+  if (ayuda::LimiteDeArchivo() < kMayorArchivo)
+    GTEST_SKIP() << "the file-size limit is below the " << kMayorArchivo / 1024
+                 << " KiB that the compilers and the inputs need";
   const auto aCompiladores = Compiladores();
   ASSERT_FALSE(aCompiladores.empty()) << "no C compiler: neither gcc, clang nor cc";
-  c.aCompiladores = aCompiladores;
   const std::vector<float> aComunes = EntradasComunes();
-  std::vector<std::vector<float>> aEntradas, aEsperados;
-  std::ofstream oEntradas("entradas.bin", std::ios::binary);
-  std::string sArnes = "#include <stdio.h>\n#include <stdint.h>\n";
+  {
+    std::ofstream oComunes("comunes.bin", std::ios::binary);
+    oComunes.write(reinterpret_cast<const char*>(aComunes.data()),
+                   static_cast<std::streamsize>(aComunes.size() * sizeof(float)));
+  }
+  ASSERT_LE(std::filesystem::file_size("comunes.bin"), kMayorArchivo);
+  // Each program's own inputs: its samples and their neighbours; then the
+  // common inputs.
+  std::vector<std::vector<float>> aPropias, aEsperados;
   for (std::size_t i = 0; i < aProgramas.size(); ++i) {
     const Comparado& p = aProgramas[i];
     EscribirArchivo("p" + std::to_string(i) + ".c",
                     programa::ExportarC(p.aGenes, p.aListado, p.iNumCiclos, false, {p.sQue}));
-    sArnes += "float fSerVivo_" + std::to_string(i) + "(float);\n";
-    // The samples and their neighbours first, then the common inputs.
     std::vector<float> v;
     for (const float f : p.aMuestras) {
       v.push_back(f);
       v.push_back(std::nextafter(f, -INFINITY));
       v.push_back(std::nextafter(f, INFINITY));
     }
-    v.insert(v.end(), aComunes.begin(), aComunes.end());
     grafico::Interprete oInterprete(p.aGenes, p.iNumCiclos);
     std::vector<float> r;
     for (const float f : v) r.push_back(oInterprete.Ejecutar(f));
-    const std::uint32_t aCabeza[2] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(v.size())};
-    oEntradas.write(reinterpret_cast<const char*>(aCabeza), sizeof aCabeza);
-    oEntradas.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * sizeof(float)));
-    c.iEntradas += v.size();
-    aEntradas.push_back(std::move(v));
+    for (const float f : aComunes) r.push_back(oInterprete.Ejecutar(f));
+    c.iEntradas += r.size();
+    aPropias.push_back(std::move(v));
     aEsperados.push_back(std::move(r));
   }
-  oEntradas.close();
   c.iProgramas = aProgramas.size();
-  sArnes += "typedef float (*Funcion)(float);\nstatic const Funcion kFunciones[] = {\n";
-  for (std::size_t i = 0; i < aProgramas.size(); ++i) sArnes += "  fSerVivo_" + std::to_string(i) + ",\n";
-  sArnes +=
-      "};\n"
+
+  // The harness of a group: for each of its programs, in order, the results
+  // of its own inputs, then of the common ones, as floats on stdout.
+  const char kArnes[] =
+      "#include <stdio.h>\n#include <stdint.h>\n#include <stdlib.h>\n"
       "int main(int argc, char **argv) {\n"
-      "  FILE *e = fopen(argv[1], \"rb\"), *s = fopen(argv[2], \"wb\");\n"
-      "  uint32_t a[2], i;\n"
-      "  if (!e || !s || argc != 3) return 2;\n"
-      "  while (fread(a, sizeof a[0], 2, e) == 2)\n"
+      "  static float aComunes[1 << 16];\n"
+      "  FILE *c = fopen(argv[1], \"rb\"), *e = fopen(argv[2], \"rb\");\n"
+      "  size_t nComunes, i;\n"
+      "  uint32_t a[2];\n"
+      "  if (argc != 3 || !c || !e) return 2;\n"
+      "  nComunes = fread(aComunes, sizeof aComunes[0], sizeof aComunes / sizeof aComunes[0], c);\n"
+      "  while (fread(a, sizeof a[0], 2, e) == 2) {\n"
       "    for (i = 0; i < a[1]; ++i) {\n"
       "      float x, r;\n"
       "      if (fread(&x, sizeof x, 1, e) != 1) return 3;\n"
       "      r = kFunciones[a[0]](x);\n"
-      "      fwrite(&r, sizeof r, 1, s);\n"
+      "      fwrite(&r, sizeof r, 1, stdout);\n"
       "    }\n"
-      "  return fclose(s) != 0;\n"
+      "    for (i = 0; i < nComunes; ++i) {\n"
+      "      float r = kFunciones[a[0]](aComunes[i]);\n"
+      "      fwrite(&r, sizeof r, 1, stdout);\n"
+      "    }\n"
+      "  }\n"
+      "  return fflush(stdout) != 0 || ferror(stdout);\n"
       "}\n";
-  EscribirArchivo("arnes.c", sArnes);
+  ASSERT_LT(aComunes.size(), std::size_t{1} << 16);
 
   std::string sIndices;
   for (std::size_t i = 0; i < aProgramas.size(); ++i) sIndices += std::to_string(i) + "\n";
@@ -212,55 +261,90 @@ void CompararConElInterprete(const std::vector<Comparado>& aProgramas, Cuenta& c
   // them timed.
   const unsigned iHilos = std::clamp(std::thread::hardware_concurrency() / 4, 2u, 4u);
   for (const auto& sCompilador : aCompiladores)
-    for (const char* sNivel : {"-O0", "-O2"}) {
-      const std::string sDonde = sCompilador + " " + sNivel;
+    for (std::size_t iConstruccion = 0; iConstruccion < std::size(kConstrucciones); ++iConstruccion) {
+      const Construccion& oConstruccion = kConstrucciones[iConstruccion];
+      if ((oConstruccion.bFma && !HayFma()) || (oConstruccion.bSoloClang && sCompilador != "clang")) continue;
+      const std::string sDonde = sCompilador + " " + oConstruccion.sNombre;
       SCOPED_TRACE(sDonde);
-      const std::string sMarca = sCompilador + sNivel;
-      const std::string sOpciones = std::string(" -std=c99 ") + sNivel + " -ffp-contract=off";
-      const std::string sCompilar = "xargs -P " + std::to_string(iHilos) + " -I{} " + sCompilador + sOpciones +
-                                    " -Wall -Wextra -Werror -pedantic -DfSerVivo=fSerVivo_{} -c p{}.c -o p{}" +
+      const std::string sMarca = sCompilador + std::to_string(iConstruccion);
+      const std::string sCompilar = "xargs -P " + std::to_string(iHilos) + " -I{} " + sCompilador + " -pipe " +
+                                    oConstruccion.sOpciones +
+                                    " -Wall -Wextra -Wshadow -Wconversion -Wdouble-promotion -Werror -pedantic -DfSerVivo=fSerVivo_{} -c p{}.c -o p{}" +
                                     sMarca + ".o <indices.txt 2>compilar.txt";
       if (std::system(sCompilar.c_str()) != 0) {
         ADD_FAILURE() << "the exported C does not compile warning-free:\n" << LeerArchivo("compilar.txt");
         continue;
       }
-      std::string sEnlazar = sCompilador + sOpciones + " arnes.c";
-      for (std::size_t i = 0; i < aProgramas.size(); ++i) sEnlazar += " p" + std::to_string(i) + sMarca + ".o";
-      sEnlazar += " -o arnes" + sMarca + " 2>compilar.txt";
-      ASSERT_EQ(std::system(sEnlazar.c_str()), 0) << LeerArchivo("compilar.txt");
-      ASSERT_EQ(std::system(("./arnes" + sMarca + " entradas.bin salidas.bin").c_str()), 0);
-      ++c.iCompilaciones;
-      std::ifstream oSalidas("salidas.bin", std::ios::binary);
-      for (std::size_t i = 0; i < aProgramas.size(); ++i) {
-        const Comparado& p = aProgramas[i];
-        std::vector<float> r(aEntradas[i].size());
-        oSalidas.read(reinterpret_cast<char*>(r.data()), static_cast<std::streamsize>(r.size() * sizeof(float)));
-        ASSERT_TRUE(oSalidas.good()) << "short output";
-        int iDiferencias = 0;
-        for (std::size_t k = 0; k < r.size(); ++k) {
-          if (Bits(r[k]) == Bits(aEsperados[i][k])) continue;
-          if (++iDiferencias <= 3)
-            ADD_FAILURE() << p.sQue << " at X = " << Mostrar(aEntradas[i][k]) << ": C gives " << Mostrar(r[k])
-                          << ", the interpreter " << Mostrar(aEsperados[i][k]) << "\n"
-                          << LeerArchivo("p" + std::to_string(i) + ".c");
+      bool bBien = true;
+      for (std::size_t iDesde = 0; iDesde < aProgramas.size() && bBien;) {
+        // The group: programs from iDesde on while their objects fit.
+        std::size_t iHasta = iDesde;
+        for (std::uintmax_t iTam = 0; iHasta < aProgramas.size(); ++iHasta) {
+          const std::uintmax_t n = std::filesystem::file_size("p" + std::to_string(iHasta) + sMarca + ".o");
+          ASSERT_LE(n, kObjetosPorArnes);
+          if (iHasta > iDesde && iTam + n > kObjetosPorArnes) break;
+          iTam += n;
         }
-        if (p.sAprox.empty()) continue;
-        // Samples stand at 0, 3, 6, ... of the inputs.
-        std::vector<float> aEnMuestras;
-        for (std::size_t k = 0; k < p.aMuestras.size(); ++k) aEnMuestras.push_back(r[3 * k]);
-        char sAprox[48];
-        std::snprintf(sAprox, sizeof sAprox, "%f",
-                      static_cast<double>(grafico::Aproximacion(aEnMuestras, p.oSalidas)));
-        EXPECT_EQ(sAprox, p.sAprox) << p.sQue << ": the fitness from the compiled C";
+        std::string sArnes;
+        std::ofstream oPropias("propias.bin", std::ios::binary);
+        for (std::size_t i = iDesde; i < iHasta; ++i) {
+          sArnes += "float fSerVivo_" + std::to_string(i) + "(float);\n";
+          const std::uint32_t aCabeza[2] = {static_cast<std::uint32_t>(i - iDesde),
+                                            static_cast<std::uint32_t>(aPropias[i].size())};
+          oPropias.write(reinterpret_cast<const char*>(aCabeza), sizeof aCabeza);
+          oPropias.write(reinterpret_cast<const char*>(aPropias[i].data()),
+                         static_cast<std::streamsize>(aPropias[i].size() * sizeof(float)));
+        }
+        oPropias.close();
+        sArnes += "typedef float (*Funcion)(float);\nstatic const Funcion kFunciones[] = {\n";
+        for (std::size_t i = iDesde; i < iHasta; ++i) sArnes += "  fSerVivo_" + std::to_string(i) + ",\n";
+        EscribirArchivo("arnes.c", sArnes + "};\n" + kArnes);
+        std::string sEnlazar = sCompilador + " -std=c99 -pipe -O2 arnes.c";
+        for (std::size_t i = iDesde; i < iHasta; ++i) sEnlazar += " p" + std::to_string(i) + sMarca + ".o";
+        sEnlazar += " -o arnes 2>compilar.txt";
+        ASSERT_EQ(std::system(sEnlazar.c_str()), 0) << LeerArchivo("compilar.txt");
+        ASSERT_LE(std::filesystem::file_size("arnes"), kMayorArchivo);
+        std::FILE* pResultados = ::popen("./arnes comunes.bin propias.bin", "r");
+        ASSERT_NE(pResultados, nullptr);
+        for (std::size_t i = iDesde; i < iHasta; ++i) {
+          const Comparado& p = aProgramas[i];
+          std::vector<float> r(aEsperados[i].size());
+          if (std::fread(r.data(), sizeof(float), r.size(), pResultados) != r.size()) {
+            ADD_FAILURE() << "short output at " << p.sQue;
+            bBien = false;
+            break;
+          }
+          int iDiferencias = 0;
+          for (std::size_t k = 0; k < r.size(); ++k) {
+            if (Bits(r[k]) == Bits(aEsperados[i][k])) continue;
+            const float fX = k < aPropias[i].size() ? aPropias[i][k] : aComunes[k - aPropias[i].size()];
+            if (++iDiferencias <= 3)
+              ADD_FAILURE() << p.sQue << " at X = " << Mostrar(fX) << ": C gives " << Mostrar(r[k])
+                            << ", the interpreter " << Mostrar(aEsperados[i][k]) << "\n"
+                            << LeerArchivo("p" + std::to_string(i) + ".c");
+          }
+          if (p.sAprox.empty()) continue;
+          // Samples stand at 0, 3, 6, ... of the inputs.
+          std::vector<float> aEnMuestras;
+          for (std::size_t k = 0; k < p.aMuestras.size(); ++k) aEnMuestras.push_back(r[3 * k]);
+          char sAprox[48];
+          std::snprintf(sAprox, sizeof sAprox, "%f",
+                        static_cast<double>(grafico::Aproximacion(aEnMuestras, p.oSalidas)));
+          EXPECT_EQ(sAprox, p.sAprox) << p.sQue << ": the fitness from the compiled C";
+        }
+        const int iFin = ::pclose(pResultados);
+        EXPECT_TRUE(bBien && WIFEXITED(iFin) && WEXITSTATUS(iFin) == 0) << "the harness ended with " << iFin;
+        iDesde = iHasta;
       }
+      if (bBien) c.aCompilaciones.push_back(sDonde);
     }
 }
 
 std::string Resumen(const Cuenta& c) {
   std::string s = std::to_string(c.iProgramas) + " programs, " + std::to_string(c.iEntradas) +
-                  " inputs, compared in " + std::to_string(c.iCompilaciones) + " builds (";
-  for (std::size_t i = 0; i < c.aCompiladores.size(); ++i) s += (i ? ", " : "") + c.aCompiladores[i];
-  return s + " at -O0 and -O2)";
+                  " inputs, compared in " + std::to_string(c.aCompilaciones.size()) + " builds (";
+  for (std::size_t i = 0; i < c.aCompilaciones.size(); ++i) s += (i ? "; " : "") + c.aCompilaciones[i];
+  return s + ")";
 }
 
 class ProgramaTest : public corrida::CorridaTest {
@@ -310,6 +394,7 @@ TEST_P(ExportarEjemploTest, EveryLoggedProgramOfTheRunComputesTheInterpretersBit
   ASSERT_FALSE(aProgramas.empty());
   Cuenta c;
   CompararConElInterprete(aProgramas, c);
+  if (IsSkipped()) return;
   std::printf("%s: %s\n", GetParam().sAjustes, Resumen(c).c_str());
 }
 
@@ -475,6 +560,7 @@ TEST_F(ProgramaTest, RandomAndChosenProgramsComputeTheInterpretersBits) {
 
   Cuenta c;
   CompararConElInterprete(aProgramas, c);
+  if (IsSkipped()) return;
   std::printf("random and chosen: %s\n", Resumen(c).c_str());
   EXPECT_GE(c.iEntradas, c.iProgramas * 10000);
 }
@@ -493,17 +579,17 @@ TEST(ExpresionCTest, RowsBecomeTheOperationsOfTheEvaluator) {
       {__LINE__, "x", "", "X", false},
       {__LINE__, "x*3/5", "", "X * (3.0f / 5.0f)", false},
       {__LINE__, "8/x/2", "if (fsv_nulo(X)) return FSV_FALLO;", "8.0f / X / 2.0f", false},
-      {__LINE__, "x*2+1", "", "(float)((double)(X * 2.0f) + 1.0f)", false},
-      {__LINE__, "4-x-((4-x))", "const float g0 = (float)((double)4.0f - X);",
-       "(float)((double)4.0f - X - g0)", false},
-      {__LINE__, "-x", "", "(float)((double)0.0f - X)", false},
+      {__LINE__, "x*2+1", "", "(float)((double)(X * 2.0f) + (double)1.0f)", false},
+      {__LINE__, "4-x-((4-x))", "const float g0 = (float)((double)4.0f - (double)X);",
+       "(float)((double)4.0f - (double)X - (double)g0)", false},
+      {__LINE__, "-x", "", "(float)((double)0.0f - (double)X)", false},
       {__LINE__, "(9/2)*x", "", "4.5f * X", false},
-      {__LINE__, "(0-5)+x", "", "(float)((double)(-5.0f) + X)", false},
+      {__LINE__, "(0-5)+x", "", "(float)((double)(-5.0f) + (double)X)", false},
       {__LINE__, "9/2", "", "4.5f", false},
-      {__LINE__, "x/(x-2)", "const float g0 = (float)((double)X - 2.0f); | if (fsv_nulo(g0)) return FSV_FALLO;",
+      {__LINE__, "x/(x-2)", "const float g0 = (float)((double)X - (double)2.0f); | if (fsv_nulo(g0)) return FSV_FALLO;",
        "X / g0", false},
       {__LINE__, "1(1/x)", "if (fsv_nulo(X)) return FSV_FALLO;", "1.0f", false},
-      {__LINE__, "x^2+1", "", "(float)((double)X + 1.0f)", false},
+      {__LINE__, "x^2+1", "", "(float)((double)X + (double)1.0f)", false},
       {__LINE__, "x/0", "", "", true},
       {__LINE__, "x/(3-3)", "", "", true},
       {__LINE__, "x/y", "", "", true},
@@ -541,6 +627,37 @@ TEST(ExportarCTest, GenesBecomeLabelledBlocksWithTheirListingLines) {
   EXPECT_EQ(s.find("gen3:"), std::string::npos);
   EXPECT_EQ(s.find("int main"), std::string::npos);
   EXPECT_NE(programa::ExportarC(aGenes, Listado(aGenes), 100, true, {}).find("int main(void)"), std::string::npos);
+}
+
+// Where the compiler is told to compute otherwise, the C says so and does not
+// compile.
+TEST_F(ProgramaTest, TheCDoesNotCompileWhereItWouldGiveOtherBits) {
+  const auto aCompiladores = Compiladores();
+  if (aCompiladores.empty()) GTEST_SKIP() << "no C compiler";
+  const std::vector<Gen> aGenes = {Asignacion('Y', 'X', "x*0+x/3*x-1")};
+  EscribirArchivo("p.c", programa::ExportarC(aGenes, Listado(aGenes), 100, true, {}));
+  struct Caso {
+    int iLinea;
+    const char* sCompilador;  // nullptr: every one
+    const char* sOpciones;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, nullptr, "-ffast-math"},
+      {__LINE__, nullptr, "-Ofast"},
+      {__LINE__, nullptr, "-ffinite-math-only"},
+      {__LINE__, "gcc", "-funsafe-math-optimizations"},
+      {__LINE__, "gcc", "-freciprocal-math"},
+      {__LINE__, "gcc", "-fassociative-math -fno-signed-zeros -fno-trapping-math"},
+      {__LINE__, "gcc", "-fno-signed-zeros"},
+  };
+  for (const auto& sCompilador : aCompiladores)
+    for (const auto& k : kCasos) {
+      if (k.sCompilador && sCompilador != k.sCompilador) continue;
+      SCOPED_TRACE(std::to_string(k.iLinea) + ": " + sCompilador + " " + k.sOpciones);
+      EXPECT_NE(std::system((sCompilador + " -std=c99 " + k.sOpciones + " -c p.c -o p.o 2>error.txt").c_str()), 0);
+      EXPECT_NE(LeerArchivo("error.txt").find("fSerVivo no da los mismos resultados"), std::string::npos)
+          << LeerArchivo("error.txt");
+    }
 }
 
 // ------------------------------------------------ the command
@@ -684,6 +801,11 @@ TEST_F(ComandoTest, RefusesWithItsStatusAndOneLine) {
       {__LINE__, {"a_mano.txt", "--c", "--evaluar"}, "", 1, "--evaluar y --c no van juntos"},
       {__LINE__, {"a_mano.txt", "--main"}, "", 1, "--main solo sirve con --c"},
       {__LINE__, {"a_mano.txt", "--", "3"}, "", 1, "los valores tras -- solo sirven con --evaluar"},
+      // Values without "--" before them.
+      {__LINE__, {"a_mano.txt", "--evaluar", "1.5"}, "", 1,
+       "\xAB" "1.5\xBB no es ning\xFAn archivo ni opci\xF3n; los valores van tras --evaluar --"},
+      {__LINE__, {"a_mano.txt", "--evaluar", "-3"}, "", 1, "\xAB-3\xBB no es ning\xFAn archivo ni opci\xF3n"},
+      {__LINE__, {"a_mano.txt", "2e3"}, "", 1, "\xAB" "2e3\xBB no es ning\xFAn archivo ni opci\xF3n"},
       {__LINE__, {"falta.txt"}, "", 2, "no se puede leer el archivo de resultados \xAB" "falta.txt\xBB: no existe"},
       {__LINE__, {"carpeta"}, "", 2, "\xAB" "carpeta\xBB: es una carpeta"},
       {__LINE__, {"ajustes.ini"}, "", 3, "\xAB" "ajustes.ini\xBB no es un archivo de resultados de tazel12"},
@@ -709,6 +831,9 @@ TEST_F(ComandoTest, RefusesWithItsStatusAndOneLine) {
     EXPECT_EQ(o.sError.rfind("tazel12-programa: ", 0), 0u) << o.sError;
     EXPECT_EQ(std::count(o.sError.begin(), o.sError.end(), '\n'), 1) << o.sError;
   }
+  // A file whose name reads as a value is a file.
+  std::filesystem::copy_file("a_mano.txt", "2");
+  EXPECT_EQ(Correr({"2", "--evaluar", "--", "3"}).sSalida, "3 2.35555553\n");
   // What was read before an unreadable input is printed.
   EXPECT_EQ(Correr({"a_mano.txt", "--evaluar"}, "3\nx\n").sSalida, "3 2.35555553\n");
   // Standard output that cannot be written.
@@ -786,27 +911,39 @@ TEST_F(ComandoTest, SeveralFilesGiveATableAndTheBestRun) {
 TEST_F(ComandoTest, ExportedMainPrintsWhatEvaluateDoes) {
   const auto aCompiladores = Compiladores();
   if (aCompiladores.empty()) GTEST_SKIP() << "no C compiler";
+  if (ayuda::LimiteDeArchivo() < kMayorArchivo)
+    GTEST_SKIP() << "the file-size limit is below the " << kMayorArchivo / 1024 << " KiB that the inputs need";
   const auto o = Correr({"--c", "a_mano.txt", "--main"});
   ASSERT_EQ(o.iEstado, programa::kBien) << o.sError;
   EscribirArchivo("a_mano.c", o.sSalida);
-  std::string sEntrada;
+  // The inputs in pieces, each with the lines the command prints for it, so
+  // that no file grows large.
+  constexpr std::size_t kLineasPorTrozo = 1500;
+  std::vector<std::string> aTrozos(1);
   for (const float f : EntradasComunes()) {
     char s[48];
     std::snprintf(s, sizeof s, "%.9g\n", static_cast<double>(f));
-    sEntrada += s;
+    if (std::count(aTrozos.back().begin(), aTrozos.back().end(), '\n') == kLineasPorTrozo) aTrozos.emplace_back();
+    aTrozos.back() += s;
   }
-  sEntrada += "\n  -7.25 \n0x1p-3\n";
-  EscribirArchivo("entrada.txt", sEntrada);
-  const auto e = Correr({"a_mano.txt", "--evaluar"}, sEntrada);
-  ASSERT_EQ(e.iEstado, programa::kBien);
+  aTrozos.back() += "\n  -7.25 \n0x1p-3\n";
+  std::vector<std::string> aEsperadas;
+  for (const auto& sTrozo : aTrozos) {
+    const auto e = Correr({"a_mano.txt", "--evaluar"}, sTrozo);
+    ASSERT_EQ(e.iEstado, programa::kBien);
+    aEsperadas.push_back(e.sSalida);
+  }
   for (const auto& sCompilador : aCompiladores) {
     SCOPED_TRACE(sCompilador);
     const std::string sCompilar = sCompilador +
                                   " -std=c99 -O2 -ffp-contract=off -Wall -Wextra -Werror -pedantic a_mano.c "
                                   "-o a_mano 2>compilar.txt";
     ASSERT_EQ(std::system(sCompilar.c_str()), 0) << LeerArchivo("compilar.txt");
-    ASSERT_EQ(std::system("./a_mano <entrada.txt >salida.txt"), 0);
-    EXPECT_TRUE(LeerArchivo("salida.txt") == e.sSalida) << "the compiled main prints other lines";
+    for (std::size_t i = 0; i < aTrozos.size(); ++i) {
+      EscribirArchivo("entrada.txt", aTrozos[i]);
+      ASSERT_EQ(std::system("./a_mano <entrada.txt >salida.txt"), 0);
+      EXPECT_TRUE(LeerArchivo("salida.txt") == aEsperadas[i]) << "the compiled main prints other lines, piece " << i;
+    }
     // A line that is no value: the same status, and a line on stderr.
     const int iSistema = std::system("printf '1\\nabc\\n' | ./a_mano >salida.txt 2>error.txt");
     ASSERT_TRUE(WIFEXITED(iSistema));

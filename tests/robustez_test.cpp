@@ -378,7 +378,7 @@ TEST_F(RobustezTest, HostileSettingsFilesStayInsideTheirFields) {
   std::string sDiezMil;
   for (int i = 0; i < 10000; ++i) sDiezMil += "iPosW=" + std::to_string(i) + "; linea\n";
   std::string sSinPuntoYComa;
-  for (int i = 0; i < 2000; ++i) sSinPuntoYComa += std::string(kMaxLinea, 'a' + i % 26) + "\n";
+  for (int i = 0; i < 2000; ++i) sSinPuntoYComa += std::string(kMaxLinea, static_cast<char>('a' + i % 26)) + "\n";
 
   struct Caso {
     int iLinea;

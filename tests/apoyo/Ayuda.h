@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string_view>
 
 #include "candidates/Gen.h"
@@ -40,6 +41,13 @@ inline Gen HacerGen(char cTipo, char cVariable, char cComparador, char cVarExpr,
   o.iSalto = iSalto;
   return o;
 }
+
+// std::mt19937 itself, the same draws, with results of 32 bits rather than
+// the platform's uint_fast32_t, so that they go into uint32_t as they are.
+using Mt32 = std::mersenne_twister_engine<std::uint32_t, 32, 624, 397, 31, 0x9908b0dfu, 11,
+                                          0xffffffffu, 7, 0x9d2c5680u, 15, 0xefc60000u, 18,
+                                          1812433253u>;
+static_assert(Mt32::default_seed == std::mt19937::default_seed);
 
 // The size a file of this process may grow to (RLIMIT_FSIZE, as `ulimit -f`
 // sets it). A test that must write more cannot run under a lower limit.
