@@ -143,8 +143,11 @@ struct Codigo {
   // Compilar until the text is compiled.
   PasoCodigo aPasos[kMaxPasosExpresion + 1] = {};
 
-  // Whether sTexto is the normalised text this code was last compiled from.
-  bool Vigente(const char* sTexto) const;
+  // What a gene's text (in kTamFuente bytes) is beside the text this code
+  // was last compiled from: the same, another that normalising would leave
+  // as it is, or one that it would change.
+  enum class Revision { kIgual, kLimpio, kSucio };
+  Revision Revisar(const char* sTexto) const;
   // Steps for a normalised text, then the final step that Cerrar made last.
   void Compilar(const char* sTexto);
   // The final step: assignment, or comparison and jump. Genes run from 1 to
