@@ -29,26 +29,34 @@ constexpr auto kDigitos = [] {
 // A row being read. The terms are summed in double, as EvaluarFila sums
 // them, from -0: -0 + t is t for every t, the sign of a zero included, so
 // that the first term needs no case of its own and a row of one term is its
-// term as it is.
+// term as it is. Adding -0 changes nothing either, which lets a "*" add its
+// term without a branch.
 struct Fila {
-  double dSuma;      // the terms before the current one
-  double dSigno;     // 1 or -1: the sign of the current term
-  float fProducto;   // the product of the term's earlier chains; 1 * v is v, to the bit
-  float fCadena;     // the "/" chain being formed
-  char cOperador;    // before the next operand
+  double dSuma;           // the terms before the current one
+  float fProducto;        // the product of the term's earlier chains; 1 * v is v, to the bit
+  float fCadena;          // the "/" chain being formed
+  std::uint32_t iSigno;   // the sign bit of the current term
+  char cOperador;         // before the next operand
 };
 
 // Before its first operand a row reads as "1 * 1 *": the first operand then
 // leaves the product at 1 and itself as the chain.
-constexpr Fila kFilaNueva{-0.0, 1.0, 1.0f, 1.0f, '*'};
+constexpr Fila kFilaNueva{-0.0, 1.0f, 1.0f, 0u, '*'};
+constexpr std::uint32_t kBitSigno = 0x80000000u;
 
 // a if b, otherwise c, by masks on the bits: operators and operands come at
 // random, so that a branch on them would be mispredicted every other time.
-template <class T>
-T Elegir(bool b, T a, T c) {
-  using U = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
-  const U m = U{0} - static_cast<U>(b);
-  return std::bit_cast<T>((std::bit_cast<U>(a) & m) | (std::bit_cast<U>(c) & ~m));
+inline std::uint32_t Elegir(bool b, std::uint32_t a, std::uint32_t c) {
+  const std::uint32_t m = 0u - static_cast<std::uint32_t>(b);
+  return (a & m) | (c & ~m);
+}
+inline float Elegir(bool b, float a, float c) {
+  return std::bit_cast<float>(Elegir(b, std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(c)));
+}
+
+// The current term with its sign.
+inline float ConSigno(const Fila& o, float t) {
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(t) ^ o.iSigno);
 }
 
 // Operand v after the row's pending operator.
@@ -61,15 +69,15 @@ inline void Aplicar(Fila& o, float v, bool& bFalla) {
   // "*" goes on with the term; "+" and "-" end it and begin the next.
   const bool bMul = o.cOperador == '*';
   const float t = o.fProducto * o.fCadena;
-  o.dSuma = Elegir(bMul, o.dSuma, o.dSuma + o.dSigno * static_cast<double>(t));
-  o.dSigno = Elegir(bMul, o.dSigno, o.cOperador == '-' ? -1.0 : 1.0);
+  o.dSuma += static_cast<double>(Elegir(bMul, -0.0f, ConSigno(o, t)));
+  o.iSigno = Elegir(bMul, o.iSigno, o.cOperador == '-' ? kBitSigno : 0u);
   o.fProducto = Elegir(bMul, t, 1.0f);
   o.fCadena = v;
 }
 
 // The value of a row read whole, rounded once.
 inline float Valor(const Fila& o) {
-  return static_cast<float>(o.dSuma + o.dSigno * static_cast<double>(o.fProducto * o.fCadena));
+  return static_cast<float>(o.dSuma + static_cast<double>(ConSigno(o, o.fProducto * o.fCadena)));
 }
 
 }  // namespace

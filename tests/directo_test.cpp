@@ -16,6 +16,7 @@
 #include "execution/Directo.h"
 #include "execution/Expresion.h"
 #include "tests/Lcg.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
@@ -123,9 +124,9 @@ class DirectoAleatorioTest : public ::testing::Test {
       }
       const float f = pExpresion->Evaluar(fX, 0.0f);
       ASSERT_EQ(r.e == Directo::kFalla, pExpresion->bError != 0) << sTexto << " at " << fX;
+      // Bit for bit; any NaN fails the gene alike.
       if (r.e == Directo::kValor) {
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(r.f), std::bit_cast<std::uint32_t>(f))
-            << sTexto << " at " << fX << ": " << r.f << " against " << f;
+        ASSERT_TRUE(ayuda::MismoFloat(r.f, f)) << sTexto << " at " << fX << ": " << r.f << " against " << f;
       } else {
         ++iFallidos;
       }
