@@ -22,6 +22,7 @@
 #endif
 
 #include "candidates/Azar.h"
+#include "execution/Directo.h"
 #include "run/Busqueda.h"
 
 namespace {
@@ -262,6 +263,21 @@ void BM_CompilarPasos(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * iCaracteres / kTextos));
 }
 BENCHMARK(BM_CompilarPasos)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
+
+// The value of one expression read straight from its text, as a gene's
+// first visit reads it.
+void BM_EvaluarDirecto(benchmark::State& state) {
+  constexpr std::size_t kTextos = 1 << 16;
+  const auto aTextos = TextosAleatorios(static_cast<std::uint32_t>(state.range(0)), kTextos);
+  std::size_t i = 0;
+  float f = 0.0f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(EvaluarDirecto(aTextos[i++ & (kTextos - 1)].c_str(), 3.0f, &f));
+    benchmark::DoNotOptimize(f);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EvaluarDirecto)->Arg(9)->ArgName("L");
 
 // Twenty genes whose texts all change between two programs, so that every
 // gene is compiled on each call; one run forces the compile of the genes it

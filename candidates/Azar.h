@@ -9,36 +9,33 @@ namespace azar {
 // The classic 15-bit linear congruential generator. Every Part of the program
 // draws from this one state, so the order of draws is part of the behaviour.
 inline std::uint32_t g_iEstado = 1;
+constexpr std::uint32_t kMultiplicador = 214013u;
+constexpr std::uint32_t kIncremento = 2531011u;
+
+// The state k draws after s, in one multiplication and one addition, so
+// that draws further on need not wait for the ones between; and the draw
+// that a state gives.
+template <int k>
+constexpr std::uint32_t Adelantar(std::uint32_t s) {
+  std::uint32_t iMul = 1, iSuma = 0;
+  for (int i = 0; i < k; ++i) {
+    iMul *= kMultiplicador;
+    iSuma = iSuma * kMultiplicador + kIncremento;
+  }
+  return iMul * s + iSuma;
+}
+constexpr std::uint32_t Valor(std::uint32_t s) { return (s >> 16) & 0x7FFFu; }
 
 inline void Sembrar(std::uint32_t iSemilla) { g_iEstado = iSemilla; }
 
 // One draw: a value from 0 to 32767.
 inline std::uint32_t Tirar() {
-  g_iEstado = g_iEstado * 214013u + 2531011u;
-  return (g_iEstado >> 16) & 0x7FFFu;
+  g_iEstado = Adelantar<1>(g_iEstado);
+  return Valor(g_iEstado);
 }
 
 // Percentage draw: 1 to 100.
 inline std::uint32_t TirarPorcentaje() { return Tirar() % 100u + 1u; }
-
-// The same draws from a copy of the state kept in a register, written back
-// when it goes out of scope. For loops that write characters: through a
-// char store the compiler must assume the global state changed. Nothing else
-// may draw while one is alive.
-class Racha {
- public:
-  Racha() : iEstado(g_iEstado) {}
-  ~Racha() { g_iEstado = iEstado; }
-  Racha(const Racha&) = delete;
-  Racha& operator=(const Racha&) = delete;
-  std::uint32_t Tirar() {
-    iEstado = iEstado * 214013u + 2531011u;
-    return (iEstado >> 16) & 0x7FFFu;
-  }
-
- private:
-  std::uint32_t iEstado;
-};
 
 }  // namespace azar
 

@@ -57,40 +57,59 @@ void GeneradorExpresion::Generar(std::uint32_t iLongMax, std::uint32_t iPosibX,
   GenerarEn(sTemporal, iLongMax, iPosibX, iPosibP, iPosibN);
 }
 
+// Most terms have no "(": their three draws (operand, closing, operator)
+// are computed from the state before the term side by side, so that a term
+// waits for one step of the source, not three; a "(" sends the term the
+// long way, one draw after the other. The state stays in a local: through a
+// store of a character the compiler must assume that the global changed.
 void GeneradorExpresion::GenerarEn(char* sDestino, std::uint32_t iLongMax, std::uint32_t iPosibX,
                                    std::uint32_t /*iPosibP: the table already holds it*/,
                                    std::uint32_t iPosibN) const {
   ComprobarTabla(*this, iPosibX, iPosibN);
   if (iLongMax > kMaxLongExpr) Precondicion("with a length limit above 87");
-  azar::Racha oAzar;
+  using azar::Adelantar;
+  using azar::Valor;
   const char* T = sSimbolos;
   const std::uint32_t k = iPosibX + iPosibN;
+  std::uint32_t s = azar::g_iEstado;  // the state before the term's first draw
   std::uint32_t i = 0;
-  int iAbiertos = 0;
+  std::uint32_t iAbiertos = 0;
   for (;;) {
-    char s;
-    for (;;) {
-      s = T[oAzar.Tirar() % 100u];
-      if (!EsParentesis(s)) break;
-      if (iAbiertos < kMaxAbiertos) {
-        sDestino[i++] = '(';
-        ++iAbiertos;
-        continue;
+    char c = T[Valor(Adelantar<1>(s)) % 100u];
+    std::uint32_t sCierre = Adelantar<2>(s);
+    std::uint32_t sOperador = Adelantar<3>(s);
+    if (EsParentesis(c)) [[unlikely]] {
+      std::uint32_t t = s;
+      for (;;) {
+        t = Adelantar<1>(t);
+        c = T[Valor(t) % 100u];
+        if (!EsParentesis(c)) break;
+        if (iAbiertos < static_cast<std::uint32_t>(kMaxAbiertos)) {
+          sDestino[i++] = '(';
+          ++iAbiertos;
+          continue;
+        }
+        t = Adelantar<1>(t);
+        c = T[Valor(t) % k];
+        break;
       }
-      s = T[oAzar.Tirar() % k];
-      break;
+      sCierre = Adelantar<1>(t);
+      sOperador = Adelantar<2>(t);
     }
-    sDestino[i] = s;
-    // The closing draw is taken even when nothing is open.
-    if (T[oAzar.Tirar() % 100u] == ')' && iAbiertos > 0) {
-      sDestino[++i] = ')';
-      --iAbiertos;
-    }
-    ++i;
-    sDestino[i++] = kOperadores[oAzar.Tirar() % 4u];
+    sDestino[i] = c;
+    // The closing draw is taken even when nothing is open. The ")" is
+    // written either way; the operator overwrites it when it does not count.
+    const bool bCierra = (T[Valor(sCierre) % 100u] == ')') & (iAbiertos > 0);
+    sDestino[i + 1] = ')';
+    i += 1 + bCierra;
+    iAbiertos -= bCierra;
+    sDestino[i++] = kOperadores[Valor(sOperador) % 4u];
+    s = sOperador;
     if (i > iLongMax) break;
   }
-  sDestino[i++] = T[oAzar.Tirar() % k];
+  s = Adelantar<1>(s);
+  sDestino[i++] = T[Valor(s) % k];
+  azar::g_iEstado = s;
   while (iAbiertos-- > 0) sDestino[i++] = ')';
   // Only the text up to its NUL is ever read, so the rest need not be cleared.
   sDestino[i] = '\0';

@@ -14,7 +14,8 @@
 // Every step kind, in the order of the interpreter's jump table.
 // Operand kinds: X the gene's input, K the step's constant, R a group value.
 #define TAZEL12_PASOS(P)                                                                 \
-  P(Compilar)                 /* first visit since the text changed: compile, go on */ \
+  P(Compilar)                 /* a visit of a text not compiled yet: compile, go on */ \
+  P(Texto)                    /* first visit since the text changed: its value from the text */ \
   P(Falla)                    /* the expression fails at every evaluation */           \
   P(CargaX) P(CargaK) P(CargaR)         /* c = operand: a term's first factor */       \
   P(DivX) P(DivK) P(DivR)               /* c = c / operand */                          \
@@ -138,12 +139,15 @@ struct Codigo {
   std::uint8_t iFin = 1;      // place of the final step
   std::uint8_t bFuenteValida = 0;  // sFuente holds the text last compiled
   char sFuente[kTamFuente];        // normalised text of the last compile
-  // The expression's steps, then the final step; the first one is Compilar
-  // until the text is compiled.
+  // The expression's steps, then the final step; the first one is Texto or
+  // Compilar until the text is compiled.
   PasoCodigo aPasos[kMaxPasosExpresion + 1] = {};
 
-  // Whether sTexto is the normalised text this code was last compiled from.
-  bool Vigente(const char* sTexto) const;
+  // What a gene's text (in kTamFuente bytes) is beside the text this code
+  // was last compiled from: the same, another that normalising would leave
+  // as it is, or one that it would change.
+  enum class Revision { kIgual, kLimpio, kSucio };
+  Revision Revisar(const char* sTexto) const;
   // Steps for a normalised text, then the final step that Cerrar made last.
   void Compilar(const char* sTexto);
   // The final step: assignment, or comparison and jump. Genes run from 1 to
@@ -162,9 +166,11 @@ struct Codigo {
   }
   // "W", "X", "Y", "Z" are slots 0..3 of the run's variables.
   static std::uint8_t Ranura(char c) { return static_cast<std::uint8_t>((c - 'W') & 3); }
-  // Compile at the next visit; the final step then follows the first.
+  // Read the text at the next visit and compile it at the one after: most
+  // genes a search makes are visited once, if at all. The final step then
+  // follows the first.
   void Pendiente() {
-    aPasos[0].eTipo = Paso::Compilar;
+    aPasos[0].eTipo = Paso::Texto;
     iFin = 1;
   }
 };

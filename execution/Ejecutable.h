@@ -35,14 +35,15 @@ struct Ejecutable {
   std::uint32_t iNumCiclos;  // gene visits allowed in one run
   std::uint64_t iVisitasHechas = 0;  // gene visits of all runs so far, for the benchmark
 
-  // Gene j's text as it stands now, for gene 1 up to iNumGenes before a run:
+  // Gene j's text as it stands now (kTamFuente bytes), for gene 1 up to
+  // iNumGenes before a run:
   // normalised in place when it is not the text last compiled, and then
   // compiled at the gene's next visit. aCodigos[j].Cerrar comes after it.
   void Preparar(std::uint32_t j, char* sTexto) {
-    if (!aCodigos[j].Vigente(sTexto)) {
-      Expresion::Normalizar(sTexto);
-      aCodigos[j].Pendiente();
-    }
+    const Codigo::Revision e = aCodigos[j].Revisar(sTexto);
+    if (e == Codigo::Revision::kIgual) return;
+    if (e == Codigo::Revision::kSucio) Expresion::Normalizar(sTexto);
+    aCodigos[j].Pendiente();
   }
   // One run from gene 1 with X = fX: the final Y, or kPenalizacion.
   float Correr(float fX, const TablaGenes& oGenes);

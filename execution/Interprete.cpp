@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "execution/Directo.h"
 #include "execution/Ejecutable.h"
 
 // Computed goto where the compiler has it; with TAZEL12_SWITCH, and on other
@@ -92,6 +93,21 @@ lCompilar : {
   oCodigo.Compilar(oGenes.sTextos + j * iPaso);
   q = oCodigo.aPasos;
   TAZEL12_SALTAR();
+}
+lTexto : {
+  Codigo& oCodigo = aCodigos[j];
+  if (oCodigo.aPasos[1].eTipo < Paso::Asignar) TAZEL12_DEVOLVER(kPenalizacion);
+  oCodigo.aPasos[0].eTipo = Paso::Compilar;  // at the next visit
+  switch (EvaluarDirecto(oGenes.sTextos + j * iPaso, x, &f)) {
+    case Directo::kValor:
+      q = oCodigo.aPasos + oCodigo.iFin;
+      TAZEL12_SALTAR();
+    case Directo::kFalla:
+      TAZEL12_DEVOLVER(kPenalizacion);
+    case Directo::kCompilar:
+      break;
+  }
+  goto lCompilar;
 }
 lFalla:
   TAZEL12_DEVOLVER(kPenalizacion);

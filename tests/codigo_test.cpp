@@ -162,3 +162,47 @@ TEST(CodigoTest, EachKindOfGeneEndsWithItsFinalStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a gene's text needs normalising, and whether it is the text last
+// compiled, for every byte at every place of texts of every length a gene
+// holds, beside a plain check of each byte.
+TEST(CodigoTest, ATextIsTheSameCleanOrToBeNormalised) {
+  auto pCodigo = std::make_unique<Codigo>();
+  Codigo& o = *pCodigo;
+  const auto Esperado = [&](const char* sTexto) {
+    for (const char* p = sTexto; *p; ++p) {
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (c < 33 || c >= 128 || (c >= 'A' && c <= 'Z')) return Codigo::Revision::kSucio;
+    }
+    return o.bFuenteValida && std::strcmp(sTexto, o.sFuente) == 0 ? Codigo::Revision::kIgual
+                                                                  : Codigo::Revision::kLimpio;
+  };
+  int iCasos = 0;
+  for (std::size_t iLargo = 0; iLargo < kTamFuente; ++iLargo) {
+    char s[kTamFuente];
+    std::memset(s, 'q', sizeof s);  // what lies past the NUL is never read as text
+    for (std::size_t i = 0; i < iLargo; ++i) s[i] = "x+1*(2)/"[i % 8];
+    s[iLargo] = '\0';
+    // The same text compiled, another of the same length, none compiled.
+    for (int iFuente = 0; iFuente < 3; ++iFuente) {
+      o.Compilar(s);
+      if (iFuente == 1 && iLargo > 0) o.sFuente[iLargo - 1] = '9';
+      if (iFuente == 2) o.bFuenteValida = 0;
+      for (std::size_t iLugar = 0; iLugar <= iLargo; ++iLugar)
+        for (int c = 1; c < 256; c += (iLugar == iLargo ? 1 : 3)) {
+          char t[kTamFuente];
+          std::memcpy(t, s, sizeof t);
+          // A byte in the text, or past its NUL, where it changes nothing.
+          t[iLugar == iLargo && iLargo + 1 < kTamFuente ? iLargo + 1 : iLugar] = static_cast<char>(c);
+          ASSERT_EQ(o.Revisar(t), Esperado(t)) << "length " << iLargo << ", byte " << c << " at " << iLugar;
+          ++iCasos;
+        }
+      ASSERT_EQ(o.Revisar(s), Esperado(s)) << "length " << iLargo;
+    }
+  }
+  EXPECT_GT(iCasos, 1000000);
+}
+
+}  // namespace

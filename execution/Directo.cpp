@@ -1,0 +1,120 @@
+#include "execution/Directo.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "execution/Expresion.h"
+
+namespace {
+
+// What a character is where the text is read; anything else is left to the
+// compiler.
+enum Clase : std::uint8_t { kOtro, kDigito, kEquis, kOperador };
+
+constexpr auto kClases = [] {
+  std::array<Clase, 256> a{};
+  for (int c = '0'; c <= '9'; ++c) a[static_cast<std::size_t>(c)] = kDigito;
+  a['x'] = kEquis;
+  for (char c : {'+', '-', '*', '/'}) a[static_cast<unsigned char>(c)] = kOperador;
+  return a;
+}();
+
+constexpr auto kDigitos = [] {
+  std::array<float, 256> a{};
+  for (int d = 0; d <= 9; ++d) a['0' + d] = static_cast<float>(d);  // as atof reads a digit
+  return a;
+}();
+
+// A row being read. The terms are summed in double, as EvaluarFila sums
+// them, from -0: -0 + t is t for every t, the sign of a zero included, so
+// that the first term needs no case of its own and a row of one term is its
+// term as it is.
+struct Fila {
+  double dSuma;      // the terms before the current one
+  double dSigno;     // 1 or -1: the sign of the current term
+  float fProducto;   // the product of the term's earlier chains; 1 * v is v, to the bit
+  float fCadena;     // the "/" chain being formed
+  char cOperador;    // before the next operand
+};
+
+// Before its first operand a row reads as "1 * 1 *": the first operand then
+// leaves the product at 1 and itself as the chain.
+constexpr Fila kFilaNueva{-0.0, 1.0, 1.0f, 1.0f, '*'};
+
+// a if b, otherwise c, by masks on the bits: operators and operands come at
+// random, so that a branch on them would be mispredicted every other time.
+template <class T>
+T Elegir(bool b, T a, T c) {
+  using U = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+  const U m = U{0} - static_cast<U>(b);
+  return std::bit_cast<T>((std::bit_cast<U>(a) & m) | (std::bit_cast<U>(c) & ~m));
+}
+
+// Operand v after the row's pending operator.
+inline void Aplicar(Fila& o, float v, bool& bFalla) {
+  if (o.cOperador == '/') {
+    if (DivisorNulo(v)) bFalla = true;
+    else o.fCadena = o.fCadena / v;
+    return;
+  }
+  // "*" goes on with the term; "+" and "-" end it and begin the next.
+  const bool bMul = o.cOperador == '*';
+  const float t = o.fProducto * o.fCadena;
+  o.dSuma = Elegir(bMul, o.dSuma, o.dSuma + o.dSigno * static_cast<double>(t));
+  o.dSigno = Elegir(bMul, o.dSigno, o.cOperador == '-' ? -1.0 : 1.0);
+  o.fProducto = Elegir(bMul, t, 1.0f);
+  o.fCadena = v;
+}
+
+// The value of a row read whole, rounded once.
+inline float Valor(const Fila& o) {
+  return static_cast<float>(o.dSuma + o.dSigno * static_cast<double>(o.fProducto * o.fCadena));
+}
+
+}  // namespace
+
+// <fila> = <operando> {<operador> <operando>}
+// <operando> = "x" | <digito> | "(" <fila> ")"
+// Every row is evaluated, as compiled steps evaluate every group: a zero
+// divisor anywhere fails the text, and the rest of it is still read so that
+// a text outside the grammar goes to the compiler whatever it holds.
+Directo EvaluarDirecto(const char* sTexto, float fX, float* pf) {
+  Fila aAbiertas[kMaxTextoDirecto + 1];  // the rows around the current one
+  int iAbiertas = 0;
+  Fila o = kFilaNueva;
+  bool bFalla = false;
+  const char* p = sTexto;
+  // One past the place of the NUL of the longest text read: p is always one
+  // past the character just read.
+  const char* const pFin = sTexto + kMaxTextoDirecto + 1;
+  for (;;) {
+    unsigned char c = static_cast<unsigned char>(*p++);
+    while (c == '(') {
+      if (p > pFin) return Directo::kCompilar;
+      aAbiertas[iAbiertas++] = o;
+      o = kFilaNueva;
+      c = static_cast<unsigned char>(*p++);
+    }
+    const Clase e = kClases[c];
+    if (e != kDigito && e != kEquis) return Directo::kCompilar;
+    Aplicar(o, Elegir(e == kEquis, fX, kDigitos[c]), bFalla);
+    c = static_cast<unsigned char>(*p++);
+    while (c == ')') {
+      if (iAbiertas == 0) return Directo::kCompilar;
+      const float v = Valor(o);
+      o = aAbiertas[--iAbiertas];
+      Aplicar(o, v, bFalla);
+      c = static_cast<unsigned char>(*p++);
+    }
+    if (p > pFin) return Directo::kCompilar;
+    if (kClases[c] == kOperador) {
+      o.cOperador = static_cast<char>(c);
+      continue;
+    }
+    if (c != '\0' || iAbiertas > 0) return Directo::kCompilar;
+    if (bFalla) return Directo::kFalla;
+    *pf = Valor(o);
+    return Directo::kValor;
+  }
+}
