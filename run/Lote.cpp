@@ -438,8 +438,8 @@ void Lotes::Acabar(Hueco& h) {
     Carpeta(h.iCorrida, sCarpeta);
     QuitarLinea();
     mensaje::Escribir(stderr,
-                      "tazel12: la corrida %03u (carpeta %s) termin\xF3 con el estado %d: el lote "
-                      "no empieza m\xE1s corridas\n",
+                      "tazel12: la corrida %03u, en %s/, termin\xF3 con el estado %d: no empieza "
+                      "ninguna m\xE1s\n",
                       h.iCorrida + 1, sCarpeta, c.iSalida);
     if (iSalida == kSalidaTermino) iSalida = c.iSalida;
     PedirFinATodas();

@@ -449,7 +449,7 @@ TEST_F(LoteTest, ARunThatCannotStartOrWriteEndsTheBatchAndSaysWhich) {
   const Caso kCasos[] = {
       {__LINE__, true, 1,
        "tazel12: corrida-002 existe y no es una carpeta: la corrida 002 no puede empezar"},
-      {__LINE__, false, 2, "tazel12: la corrida 002 (carpeta corrida-002) termin"},
+      {__LINE__, false, 2, "tazel12: la corrida 002, en corrida-002/, termin"},
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
