@@ -24,7 +24,8 @@ constexpr std::uint32_t Adelantar(std::uint32_t s) {
   }
   return iMul * s + iSuma;
 }
-constexpr std::uint32_t Valor(std::uint32_t s) { return (s >> 16) & 0x7FFFu; }
+constexpr std::uint32_t kNumValores = 0x8000u;  // a draw is a value from 0 to 32767
+constexpr std::uint32_t Valor(std::uint32_t s) { return (s >> 16) & (kNumValores - 1); }
 
 inline void Sembrar(std::uint32_t iSemilla) { g_iEstado = iSemilla; }
 

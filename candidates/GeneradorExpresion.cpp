@@ -45,6 +45,7 @@ std::int32_t GeneradorExpresion::CrearTabla(std::uint32_t iPosibN, std::uint32_t
       cParentesis = cParentesis == '(' ? ')' : '(';
     }
   }
+  for (std::uint32_t v = 0; v < azar::kNumValores; ++v) aPorTirada[v] = sSimbolos[v % kNumSimbolos];
   bTablaCreada = 1;
   return 1;
 }
@@ -75,7 +76,7 @@ void GeneradorExpresion::GenerarEn(char* sDestino, std::uint32_t iLongMax, std::
   std::uint32_t i = 0;
   std::uint32_t iAbiertos = 0;
   for (;;) {
-    char c = T[Valor(Adelantar<1>(s)) % 100u];
+    char c = aPorTirada[Valor(Adelantar<1>(s))];
     std::uint32_t sCierre = Adelantar<2>(s);
     std::uint32_t sOperador = Adelantar<3>(s);
     if (EsParentesis(c)) [[unlikely]] {
@@ -99,7 +100,7 @@ void GeneradorExpresion::GenerarEn(char* sDestino, std::uint32_t iLongMax, std::
     sDestino[i] = c;
     // The closing draw is taken even when nothing is open. The ")" is
     // written either way; the operator overwrites it when it does not count.
-    const bool bCierra = (T[Valor(sCierre) % 100u] == ')') & (iAbiertos > 0);
+    const bool bCierra = (aPorTirada[Valor(sCierre)] == ')') & (iAbiertos > 0);
     sDestino[i + 1] = ')';
     i += 1 + bCierra;
     iAbiertos -= bCierra;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "candidates/Azar.h"
+
 constexpr int kTamTemporal = 136;
 constexpr int kNumSimbolos = 100;
 constexpr std::uint32_t kMaxLongExpr = 87;  // longest text 2*43+43 = 129 characters
@@ -13,6 +15,9 @@ struct GeneradorExpresion {
   char sTemporal[kTamTemporal];        // the text last generated or mutated
   char sSimbolos[kNumSimbolos + 1];    // "x", then digits, then "(" and ")"
   std::uint8_t bTablaCreada;           // CrearTabla has succeeded once
+  // sSimbolos[v % 100] for every draw v, so that a draw's symbol is one
+  // load: generation takes one for each of some 20 draws a text.
+  char aPorTirada[azar::kNumValores];
 
   // Note the order: digits, variable, parentheses. 1 when built, -1 when the
   // three do not sum to 100 (the table is then left as it was).

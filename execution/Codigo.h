@@ -22,6 +22,9 @@
   P(Mul1X) P(Mul1K) P(Mul1R)            /* p = c; c = operand */                       \
   P(MulX) P(MulK) P(MulR)               /* p = p * c; c = operand */                   \
   P(ComprobarX) P(ComprobarR)           /* fails on a zero divisor, value unused */    \
+  /* The steps that end a row (Termino, Redondeo and those named ...Fin...)  */       \
+  /* also store its value f as group c: a group's row needs no step of its own */     \
+  /* to keep it. The top level's goes to group 0, which nothing reads after it. */    \
   P(Termino) P(TerminoM)                /* f = c, or p * c: a row of one term */       \
   P(Primero) P(PrimeroM)                /* s = c, or p * c, in double */               \
   P(Suma) P(SumaM)                      /* s += c, or p * c */                         \
@@ -45,7 +48,6 @@
   P(PrimeroFXX) P(PrimeroFXK) P(PrimeroFKX)                                            \
   P(SumaFinFXX) P(SumaFinFXK) P(SumaFinFKX)                                            \
   P(RestaFinFXX) P(RestaFinFXK) P(RestaFinFKX)                                         \
-  P(Guardar)                            /* group a = f */                              \
   P(Resultado)                          /* f = K: the top level is constant */         \
   P(SoloX)                              /* the whole expression is x */                \
   P(SumaXK) P(RestaXK) P(RestaKX) P(MulXK) P(DivXK) P(DivKX)                           \
@@ -105,13 +107,13 @@ struct PasoCodigo {
   Paso eTipo;
   std::uint8_t a;      // group or variable slot
   std::uint8_t b;      // next gene when the run goes on in order, 0 to end
-  std::uint8_t c;      // next gene when the jump is taken, 0 to end
+  std::uint8_t c;      // next gene when the jump is taken, 0 to end; the group a row's end stores
   float fValor;        // the K operand
 };
 
 // Steps one expression may need. A row of k operators gives at most 2k + 4
-// steps (an operand step and a term's end per operand, the rounding, the
-// store of a group); a text of at most kMaxTextoLimpio characters with G
+// steps (an operand step and a term's end per operand, the rounding, and one
+// to spare); a text of at most kMaxTextoLimpio characters with G
 // groups holds at most (kMaxTextoLimpio - G) / 2 operators, so all its rows
 // give at most kMaxTextoLimpio + 4 + 3G steps, and G is at most kMaxGrupos.
 constexpr int kMaxPasosExpresion = static_cast<int>(kMaxTextoLimpio) + 4 + 3 * kMaxGrupos;

@@ -29,7 +29,8 @@ class EmisorPasos {
   // Row iFila: operand j and operand j + 1 meet at operator j (k operators).
   // bUltima for the top level, which keeps its value instead of storing it.
   void Fila(bool bUltima, const OperandoPaso* aOperandos, const char* aOperadores, int k);
-  void Guardar(int iFila) { Poner(Paso::Guardar, static_cast<std::uint8_t>(iFila)); }
+  // The row just written is group iFila: its last step stores its value there.
+  void Guardar(int iFila) { p[n - 1].c = static_cast<std::uint8_t>(iFila); }
   void Resultado(float f) { Poner(Paso::Resultado, 0, f); }  // a top level that reads no x
   // Steps written, or -1 when a constant divisor is zero and so every
   // evaluation fails.

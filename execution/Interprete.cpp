@@ -169,12 +169,15 @@ lComprobarR:
   if (DivisorNulo(aGrupos[q->a])) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_SEGUIR();
 
+// A row's end: its value f, stored as group c too.
+#define TAZEL12_FIN(v) \
+  f = (v);             \
+  aGrupos[q->c] = f;   \
+  TAZEL12_SEGUIR();
 lTermino:
-  f = fCadena;
-  TAZEL12_SEGUIR();
+  TAZEL12_FIN(fCadena)
 lTerminoM:
-  f = fProducto * fCadena;
-  TAZEL12_SEGUIR();
+  TAZEL12_FIN(fProducto * fCadena)
 lPrimero:
   dSuma = fCadena;
   TAZEL12_SEGUIR();
@@ -194,8 +197,7 @@ lRestaM:
   dSuma -= fProducto * fCadena;
   TAZEL12_SEGUIR();
 lRedondeo:
-  f = static_cast<float>(dSuma);
-  TAZEL12_SEGUIR();
+  TAZEL12_FIN(static_cast<float>(dSuma))
 #define TAZEL12_X x
 #define TAZEL12_K q->fValor
 #define TAZEL12_R aGrupos[q->a]
@@ -218,35 +220,27 @@ lRedondeo:
   TAZEL12_SEGUIR();                                             \
   lResta##S : dSuma -= TAZEL12_##S;                             \
   TAZEL12_SEGUIR();                                             \
-  lSumaFin##S : f = static_cast<float>(dSuma + TAZEL12_##S);    \
-  TAZEL12_SEGUIR();                                             \
-  lRestaFin##S : f = static_cast<float>(dSuma - TAZEL12_##S);   \
-  TAZEL12_SEGUIR();
+  lSumaFin##S : TAZEL12_FIN(static_cast<float>(dSuma + TAZEL12_##S)) \
+  lRestaFin##S : TAZEL12_FIN(static_cast<float>(dSuma - TAZEL12_##S))
   TAZEL12_TERMINOS(X)
   TAZEL12_TERMINOS(K)
   TAZEL12_TERMINOS(R)
 lSumaFinM:
-  f = static_cast<float>(dSuma + fProducto * fCadena);
-  TAZEL12_SEGUIR();
+  TAZEL12_FIN(static_cast<float>(dSuma + fProducto * fCadena))
 lRestaFinM:
-  f = static_cast<float>(dSuma - fProducto * fCadena);
-  TAZEL12_SEGUIR();
+  TAZEL12_FIN(static_cast<float>(dSuma - fProducto * fCadena))
 lSumaFin:
-  f = static_cast<float>(dSuma + fCadena);
-  TAZEL12_SEGUIR();
+  TAZEL12_FIN(static_cast<float>(dSuma + fCadena))
 lRestaFin:
-  f = static_cast<float>(dSuma - fCadena);
-  TAZEL12_SEGUIR();
+  TAZEL12_FIN(static_cast<float>(dSuma - fCadena))
 // fPrimero + p * c is two roundings, as the definition has them, only while
 // the compiler does not fuse them into one multiply-add: the build says
 // -ffp-contract=off, and the tests of rows like "1-x*x" fail without it.
 #define TAZEL12_DOS_TERMINOS(S, v)    \
   lPrimeroF##S : fPrimero = v;         \
   TAZEL12_SEGUIR();                    \
-  lSumaFinF##S : f = fPrimero + v;     \
-  TAZEL12_SEGUIR();                    \
-  lRestaFinF##S : f = fPrimero - v;    \
-  TAZEL12_SEGUIR();
+  lSumaFinF##S : TAZEL12_FIN(fPrimero + v) \
+  lRestaFinF##S : TAZEL12_FIN(fPrimero - v)
   TAZEL12_DOS_TERMINOS(, fCadena)
   TAZEL12_DOS_TERMINOS(M, fProducto * fCadena)
   TAZEL12_DOS_TERMINOS(X, x)
@@ -256,23 +250,19 @@ lRestaFin:
 #define TAZEL12_DOS_FACTORES(ST, vS, vT)       \
   lPrimeroF##ST : fPrimero = vS * vT;         \
   TAZEL12_SEGUIR();                           \
-  lSumaFinF##ST : f = fPrimero + vS * vT;     \
-  TAZEL12_SEGUIR();                           \
-  lRestaFinF##ST : f = fPrimero - vS * vT;    \
-  TAZEL12_SEGUIR();
+  lSumaFinF##ST : TAZEL12_FIN(fPrimero + vS * vT) \
+  lRestaFinF##ST : TAZEL12_FIN(fPrimero - vS * vT)
   TAZEL12_DOS_FACTORES(XX, x, x)
   TAZEL12_DOS_FACTORES(XK, x, q->fValor)
   TAZEL12_DOS_FACTORES(KX, q->fValor, x)
 #undef TAZEL12_DOS_FACTORES
 #undef TAZEL12_TERMINOS
 #undef TAZEL12_PRODUCTO
+#undef TAZEL12_FIN
 #undef TAZEL12_R
 #undef TAZEL12_K
 #undef TAZEL12_X
 
-lGuardar:
-  aGrupos[q->a] = f;
-  TAZEL12_SEGUIR();
 lResultado:
   f = q->fValor;
   TAZEL12_SEGUIR();

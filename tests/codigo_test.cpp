@@ -84,22 +84,23 @@ TEST(CodigoTest, ExpressionTextsTranslateToTheseSteps) {
       {__LINE__, "x+1+x", "PrimeroX, SumaK k=1, SumaFinX"},
       {__LINE__, "x+x+x", "PrimeroX, SumaX, SumaFinX"},
       {__LINE__, "x*2+x*3-x", "ProductoXK k=2, PrimeroM, ProductoXK k=3, SumaM, RestaFinX"},
-      // Groups are kept in slots and read back; a constant group is folded.
-      {__LINE__, "(x+1)*(x-1)", "PrimeroFX, RestaFinFK k=1, Guardar, PrimeroFX, SumaFinFK k=1, Guardar a=1, ProductoRR a=1, TerminoM"},
-      {__LINE__, "(x+1)/x", "PrimeroFX, SumaFinFK k=1, Guardar, CargaR, DivX, Termino"},
-      {__LINE__, "x/(x-1)", "PrimeroFX, RestaFinFK k=1, Guardar, CargaX, DivR, Termino"},
-      {__LINE__, "(x*x)-(x/3)", "CargaX, DivK k=3, Termino, Guardar, ProductoXX, TerminoM, Guardar a=1, PrimeroFR a=1, RestaFinFR"},
+      // Each group's row ends by storing it in its slot (c), read back later; a
+      // constant group is folded.
+      {__LINE__, "(x+1)*(x-1)", "PrimeroFX, RestaFinFK k=1, PrimeroFX, SumaFinFK c=1 k=1, ProductoRR a=1, TerminoM"},
+      {__LINE__, "(x+1)/x", "PrimeroFX, SumaFinFK k=1, CargaR, DivX, Termino"},
+      {__LINE__, "x/(x-1)", "PrimeroFX, RestaFinFK k=1, CargaX, DivR, Termino"},
+      {__LINE__, "(x*x)-(x/3)", "CargaX, DivK k=3, Termino, ProductoXX, TerminoM c=1, PrimeroFR a=1, RestaFinFR"},
       // A term after "^" adds nothing: only its divisors are checked.
       {__LINE__, "x^2", "PrimeroX, Redondeo"},
       {__LINE__, "2^x", "PrimeroK k=2, Redondeo"},
       {__LINE__, "x^2/x", "PrimeroX, ComprobarX, Redondeo"},
-      {__LINE__, "x^(x-1)/x", "PrimeroFX, RestaFinFK k=1, Guardar, PrimeroX, ComprobarX, Redondeo"},
-      {__LINE__, "x-2^(x)/x", "CargaX, Termino, Guardar, PrimeroX, RestaK k=2, ComprobarX, Redondeo"},
+      {__LINE__, "x^(x-1)/x", "PrimeroFX, RestaFinFK k=1, PrimeroX, ComprobarX, Redondeo"},
+      {__LINE__, "x-2^(x)/x", "CargaX, Termino, PrimeroX, RestaK k=2, ComprobarX, Redondeo"},
       // A group that no operand reads is still computed; a chain within a product.
-      {__LINE__, "1(x)", "CargaX, Termino, Guardar, Resultado k=1"},
-      {__LINE__, "x/(x-x)*2", "PrimeroFX, RestaFinFX, Guardar, CargaX, DivR, Mul1K k=2, TerminoM"},
+      {__LINE__, "1(x)", "CargaX, Termino, Resultado k=1"},
+      {__LINE__, "x/(x-x)*2", "PrimeroFX, RestaFinFX, CargaX, DivR, Mul1K k=2, TerminoM"},
       {__LINE__, "2*x/x", "ProductoKX k=2, DivX, TerminoM"},
-      {__LINE__, "(x+1)*2*x", "PrimeroFX, SumaFinFK k=1, Guardar, ProductoRK k=2, MulX, TerminoM"},
+      {__LINE__, "(x+1)*2*x", "PrimeroFX, SumaFinFK k=1, ProductoRK k=2, MulX, TerminoM"},
       // Texts that fail at every evaluation, and a long text, which has steps too.
       {__LINE__, "x+", "Falla"},
       {__LINE__, "(1/0)*x", "Falla"},
@@ -107,10 +108,10 @@ TEST(CodigoTest, ExpressionTextsTranslateToTheseSteps) {
       {__LINE__, "-x", "RestaKX"},
       {__LINE__,
        "(x+x+x+x+x+x+x+x+x)*(x-x-x-x-x-x-x-x-x)+(x*x*x*x*x*x*x*x*x)/(x/x/x/x/x/x/x/x)-x*x*x*x",
-       "CargaX, DivX, DivX, DivX, DivX, DivX, DivX, DivX, Termino, Guardar, ProductoXX, MulX, MulX, "
-       "MulX, MulX, MulX, MulX, MulX, TerminoM, Guardar a=1, PrimeroX, RestaX, RestaX, RestaX, "
-       "RestaX, RestaX, RestaX, RestaX, RestaFinX, Guardar a=2, PrimeroX, SumaX, SumaX, SumaX, "
-       "SumaX, SumaX, SumaX, SumaX, SumaFinX, Guardar a=3, ProductoRR a=3 b=2, PrimeroM, "
+       "CargaX, DivX, DivX, DivX, DivX, DivX, DivX, DivX, Termino, ProductoXX, MulX, MulX, "
+       "MulX, MulX, MulX, MulX, MulX, TerminoM c=1, PrimeroX, RestaX, RestaX, RestaX, "
+       "RestaX, RestaX, RestaX, RestaX, RestaFinX c=2, PrimeroX, SumaX, SumaX, SumaX, "
+       "SumaX, SumaX, SumaX, SumaX, SumaFinX c=3, ProductoRR a=3 b=2, PrimeroM, "
        "CargaR a=1, DivR, Suma, ProductoXX, MulX, MulX, RestaFinM"},
   };
   for (const auto& c : kCasos) {

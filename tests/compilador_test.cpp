@@ -31,8 +31,9 @@ struct Pasos {
   PasoCodigo a[kMaxPasosExpresion] = {};
 };
 
-// Steps as text: kinds, the group of R operands and stores after "@", and
-// the constant of K operands after "=".
+// Steps as text: kinds, the group of R operands after "@", the constant of
+// K operands after "=", and the group that a row's end stores after ">"
+// (but for the last row, the top level).
 std::string Texto(const Pasos& p) {
   if (p.n < 0) return "falla";
   std::string s;
@@ -43,13 +44,16 @@ std::string Texto(const Pasos& p) {
     s += sNombre;
     const bool bProducto = sNombre.rfind("Producto", 0) == 0;
     const char cPrimero = bProducto ? sNombre[8] : sNombre.back();
-    if (o.eTipo == Paso::Guardar || cPrimero == 'R') s += "@" + std::to_string(o.a);
+    if (cPrimero == 'R') s += "@" + std::to_string(o.a);
     if (bProducto && sNombre[9] == 'R') s += (cPrimero == 'R' ? "," : "@") + std::to_string(o.b);
     if (sNombre.find('K') != std::string::npos || o.eTipo == Paso::Resultado) {
       char sValor[32];
       std::snprintf(sValor, sizeof sValor, "=%g", static_cast<double>(o.fValor));
       s += sValor;
     }
+    const bool bFin = sNombre.rfind("Termino", 0) == 0 || sNombre.find("Fin") != std::string::npos ||
+                      sNombre == "Redondeo";
+    if (bFin && i + 1 < p.n) s += ">" + std::to_string(o.c);
   }
   return s;
 }
@@ -98,15 +102,15 @@ TEST(CompiladorTest, TextsCompileToTheseSteps) {
       {__LINE__, "x*x+x", "PrimeroFXX SumaFinFX"},  // two terms: a float sum
       {__LINE__, "x+x+x", "PrimeroX SumaX SumaFinX"},  // three: a double sum
       {__LINE__, "x/2*3", "CargaX DivK=2 Mul1K=3 TerminoM"},
-      {__LINE__, "(x+1)*(x-(2/x))", "CargaK=2 DivX Termino Guardar@0 PrimeroFX RestaFinFR@0 Guardar@1 PrimeroFX SumaFinFK=1 "
-                 "Guardar@2 ProductoRR@2,1 TerminoM"},  // groups are numbered from the right
-      {__LINE__, "((x))", "CargaX Termino Guardar@0 CargaR@0 Termino Guardar@1 CargaR@1 Termino"},
+      {__LINE__, "(x+1)*(x-(2/x))", "CargaK=2 DivX Termino>0 PrimeroFX RestaFinFR@0>1 PrimeroFX SumaFinFK=1>2 "
+                 "ProductoRR@2,1 TerminoM"},  // groups are numbered from the right
+      {__LINE__, "((x))", "CargaX Termino>0 CargaR@0 Termino>1 CargaR@1 Termino"},
       {__LINE__, "-x", "RestaKX=0"},  // a leading "-" reads as "0-"
-      {__LINE__, "-(x)*2", "CargaX Termino Guardar@0 PrimeroFK=0 ProductoRK@0=2 RestaFinFM"},
+      {__LINE__, "-(x)*2", "CargaX Termino>0 PrimeroFK=0 ProductoRK@0=2 RestaFinFM"},
       {__LINE__, "x^2", "PrimeroX Redondeo"},  // "^" ends a term that adds nothing
       {__LINE__, "x^2/x", "PrimeroX ComprobarX Redondeo"},  // but its divisors still count
       {__LINE__, "y+1", "PrimeroFK=0 SumaFinFK=1"},  // y is 0 in every run
-      {__LINE__, "1(x)", "CargaX Termino Guardar@0 Resultado=1"},  // operand 2 is never read
+      {__LINE__, "1(x)", "CargaX Termino>0 Resultado=1"},  // operand 2 is never read
       {__LINE__, "x1", "SoloX"},
       {__LINE__, "12+x", "Resultado=3"},  // 1 + 2: operands pair by their order
       {__LINE__, "", "falla"},

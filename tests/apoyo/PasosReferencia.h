@@ -19,7 +19,9 @@ class EmisorReferencia {
  public:
   EmisorReferencia(PasoCodigo* aPasos, int iTam) : p(aPasos), iCapacidad(iTam) {}
   void Fila(bool bUltima, const OperandoPaso* aOperandos, const char* aOperadores, int k);
-  void Guardar(int iFila) { Poner(Paso::Guardar, static_cast<std::uint8_t>(iFila)); }
+  void Guardar(int iFila) {
+    if (n > 0 && n <= iCapacidad) p[n - 1].c = static_cast<std::uint8_t>(iFila);
+  }
   void Resultado(float f) { Poner(Paso::Resultado, 0, f); }
   int Fin() const { return bFalla ? -1 : n; }
 
