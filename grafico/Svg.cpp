@@ -251,8 +251,6 @@ const char kMejora[] = "<circle r=\"3.5\" fill=\"#2ca02c\"/>";
 const char kFase[] =
     "<line x1=\"0\" y1=\"-7\" x2=\"0\" y2=\"7\" stroke=\"#888888\" stroke-dasharray=\"3 3\"/>";
 
-bool Falla(float r) { return !(std::fabs(r) < kPenalizacion); }
-
 // ------------------------------------------------ the upper panel
 
 struct Series {
@@ -283,7 +281,7 @@ struct Series {
       x1 = std::max(x1, xi);
       y0 = std::min(y0, ti);
       y1 = std::max(y1, ti);
-      if (Falla(e.aResultados[i])) {
+      if (FueraDeRango(e.aResultados[i])) {
         bFallos = true;
         continue;
       }
@@ -305,7 +303,7 @@ struct Series {
       const double dSpan = std::max(y1 - y0, std::max(1.0, std::fabs(y0) * 0.1));
       const double a = y0 - dSpan, b = y1 + dSpan;
       for (const float v : aCurvaY) {
-        if (Falla(v)) {
+        if (FueraDeRango(v)) {
           bHuecos = true;
           continue;
         }
@@ -333,7 +331,7 @@ struct Series {
     char sPunto[64];
     std::string sUltimo;
     for (std::size_t i = 1; i < aCurvaX.size(); ++i) {
-      if (Falla(aCurvaY[i - 1]) || Falla(aCurvaY[i])) continue;
+      if (FueraDeRango(aCurvaY[i - 1]) || FueraDeRango(aCurvaY[i])) continue;
       double xa = ex(aCurvaX[i - 1]), ya = ey(aCurvaY[i - 1]);
       double xb = ex(aCurvaX[i]), yb = ey(aCurvaY[i]);
       // The part of the segment within yArriba..yAbajo.
@@ -390,7 +388,7 @@ struct Series {
                     double{o.oSalidas.aValores[i]}, double{e.aResultados[i]});
       l("<g class=\"objetivo\" transform=\"translate(%.1f %.1f)\"><title>%s</title>%s</g>\n", ex(x[i]),
         ey(o.oSalidas.aValores[i]), Escapar(sTitulo).c_str(), kObjetivo);
-      if (Falla(e.aResultados[i]))
+      if (FueraDeRango(e.aResultados[i]))
         l("<g class=\"fallo\" transform=\"translate(%.1f %.1f)\"><title>%s</title>%s</g>\n", ex(x[i]),
           a.y0 + kBandaFallos / 2 + 1, Escapar(sTitulo).c_str(), kFallo);
       else
