@@ -65,6 +65,9 @@ std::string ALatin1(const std::string& sTexto);
 // The whole file, as bytes; false with the cause in iErrno when it cannot be read.
 bool LeerTodo(const std::string& sArchivo, std::string& sTexto, int& iErrno);
 
+// The result of every failed run as the commands' texts write it.
+inline std::string TextoPenalizacion() { return std::to_string(static_cast<long>(kPenalizacion)); }
+
 // A Latin-1 text of the program's own words in the terminal's character set.
 std::string ParaTerminal(const std::string& sLatin1);
 

@@ -322,7 +322,7 @@ struct Series {
                 {kCurva, bHuecos ? "Programa para todo X (huecos donde falla)" : "Programa para todo X"}};
     if (bFallos)
       aLeyenda.push_back(
-          {kFallo, "Fallo en una muestra (" + std::to_string(static_cast<long>(kPenalizacion)) + ")"});
+          {kFallo, "Fallo en una muestra (" + TextoPenalizacion() + ")"});
   }
 
   // The curve as a path: broken where the program fails, cut at the plot area.

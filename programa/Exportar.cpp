@@ -187,7 +187,8 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
   // FueraDeRango (execution/Ejecutable.h) as C.
   if (bFuera)
     s += grafico::ParaTerminal(
-             "\n/* Un valor que hace fallar: de 9999999 o m\xE1s en tama\xF1o, o que no es un n\xFAmero. */\n") +
+             "\n/* Un valor que hace fallar: de " + grafico::TextoPenalizacion() +
+             " o m\xE1s en tama\xF1o, o que no es un n\xFAmero. */\n") +
          "static int fsv_fuera(float v) { return !(v < " + kFalloC + " && v > -" + kFalloC + "); }\n";
 
   s += "\nfloat fSerVivo(float X);\n\nfloat fSerVivo(float X)\n{\n";
