@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
+#include "candidates/Listado.h"
 #include "candidates/SerVivo.h"
 #include "grafico/Grafico.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
+#include "run/Registro.h"
 
 namespace grafico {
 namespace {
@@ -24,10 +27,12 @@ const char kFecha[] = TAZEL12_LINEA_FECHA;
 const char kIntento[] = TAZEL12_LINEA_INTENTO;
 const char kAprox[] = TAZEL12_LINEA_APROX;
 // Runs started with a seed of their own say so after the header block.
-const char kSemilla[] = "Semilla: ";
-const char kBandera[] = "================ ";
-const char* const kCabezaListado[] = {"float fSerVivo(float X)", "{", "float W=0, Y=0, Z=0;"};
-const char kFinListado[] = "return Y;";
+const char kSemilla[] = TAZEL12_LINEA_SEMILLA;
+const char kBandera[] = TAZEL12_INICIO_BANDERA;
+// A listing's genes end at its first closing line.
+const char* const kFinListado = kPieListado[0];
+const char* const kCierreListado = kPieListado[1];
+static_assert(std::size(kPieListado) == 2, "a listing ends with two lines");
 
 bool Empieza(const std::string& s, const char* sPrefijo) {
   return s.compare(0, std::strlen(sPrefijo), sPrefijo) == 0;
@@ -97,9 +102,9 @@ std::size_t LeerListado(const std::vector<std::string>& aLineas, std::size_t i, 
     if (Empieza(l, kIntento) || Empieza(l, kFecha) || Empieza(l, kBandera) || EsCabecera(l)) break;
     m.aListado.push_back(l);
   }
-  if (j + 1 >= iFin || aLineas[j] != kFinListado || aLineas[j + 1] != "}") {
+  if (j + 1 >= iFin || aLineas[j] != kFinListado || aLineas[j + 1] != kCierreListado) {
     m.aListado.clear();
-    m.sFalla = sDonde + ": no termina con " + Citar(kFinListado) + " y " + Citar("}");
+    m.sFalla = sDonde + ": no termina con " + Citar(kFinListado) + " y " + Citar(kCierreListado);
     return i + 1;
   }
   return j + 2;

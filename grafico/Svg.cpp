@@ -8,8 +8,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 
+#include "candidates/Listado.h"
 #include "candidates/SerVivo.h"
 #include "grafico/Grafico.h"
 #include "run/Registro.h"
@@ -586,7 +588,7 @@ struct Mejoras {
 
 // The listing as the results file has it, long lines wrapped.
 std::vector<std::string> LineasListado(const std::vector<std::string>& aGenes) {
-  std::vector<std::string> v = {"float fSerVivo(float X)", "{", "float W=0, Y=0, Z=0;"};
+  std::vector<std::string> v(std::begin(kCabezaListado), std::end(kCabezaListado));
   for (const auto& g : aGenes) {
     std::string s = g;
     while (s.size() > kColumnasListado) {
@@ -595,8 +597,7 @@ std::vector<std::string> LineasListado(const std::vector<std::string>& aGenes) {
     }
     v.push_back(s);
   }
-  v.push_back("return Y;");
-  v.push_back("}");
+  v.insert(v.end(), std::begin(kPieListado), std::end(kPieListado));
   return v;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "candidates/Listado.h"
 #include "programa/Programa.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
@@ -353,9 +354,9 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
     mensaje::Escribir(pSalida, "%s", aArchivos.size() > 1 ? "\n" : "");
     mensaje::Escribir(pSalida, "\xAB%s\xBB: %s, %s\n", a.sNombre.c_str(), grafico::ParaTerminal(Corrida(c)).c_str(),
                       grafico::ParaTerminal(Mejora(c, iMejora)).c_str());
-    std::fputs("float fSerVivo(float X)\n{\nfloat W=0, Y=0, Z=0;\n", pSalida);
+    for (const char* s : kCabezaListado) std::fprintf(pSalida, "%s\n", s);
     for (const auto& l : m.aListado) std::fprintf(pSalida, "%s\n", l.c_str());
-    std::fputs("return Y;\n}\n", pSalida);
+    for (const char* s : kPieListado) std::fprintf(pSalida, "%s\n", s);
   }
   if (std::fflush(pSalida) != 0 || std::ferror(pSalida)) {
     mensaje::Escribir(pError, "tazel12-programa: no se puede escribir la salida: %s\n",

@@ -194,7 +194,7 @@ int Busqueda::Arrancar() {
   char sSemilla[32] = "";
   if (oOpciones.bSemilla) {
     reloj::FijarSemilla(oOpciones.iSemilla);
-    std::snprintf(sSemilla, sizeof sSemilla, "Semilla: %u\n", oOpciones.iSemilla);
+    std::snprintf(sSemilla, sizeof sSemilla, TAZEL12_LINEA_SEMILLA "%u\n", oOpciones.iSemilla);
   } else {
     reloj::QuitarSemilla();
   }

@@ -6,7 +6,10 @@
 
 // Phases 1..5 by name; a banner frames its phase's name.
 #define TAZEL12_FASES(F) F("SIMPLE EXPRESION") F("MUTA SIMPLE") F("ALEATORIO") F("MUTANDO GENES") F("SUTIL")
-#define TAZEL12_MARCO(s) "================ " s " ================"
+#define TAZEL12_BORDE "================"
+#define TAZEL12_MARCO(s) TAZEL12_BORDE " " s " " TAZEL12_BORDE
+// What every banner line starts with.
+#define TAZEL12_INICIO_BANDERA TAZEL12_BORDE " "
 #define TAZEL12_NOMBRE_FASE(s) s,
 #define TAZEL12_BANDERA_FASE(s) TAZEL12_MARCO(s),
 inline constexpr const char* kNombresFase[] = {nullptr, TAZEL12_FASES(TAZEL12_NOMBRE_FASE)};
@@ -32,6 +35,10 @@ static_assert(std::size(kBanderas) == 6, "five phases, numbered from 1");
 inline constexpr const char* kLineasLongitud[] = {nullptr, TAZEL12_LINEA_FASE1, TAZEL12_LINEA_FASE2,
                                                   TAZEL12_LINEA_FASE3, TAZEL12_LINEA_FASE4,
                                                   TAZEL12_LINEA_FASE5};
+
+// The line after the header block of a run started with a seed of its own,
+// up to the seed.
+#define TAZEL12_LINEA_SEMILLA "Semilla: "
 
 // A banner's date line, and an improvement's line around its attempt number
 // and its fitness.
