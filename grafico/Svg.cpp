@@ -491,7 +491,7 @@ struct Mejoras {
       aMarcasY = Marcas(0, y1, 6);
     }
     const std::uint32_t iFase = std::max<std::uint32_t>(1, o.iUltimaFase);
-    for (std::uint32_t f = 1; f <= iFase && f <= 5; ++f) {
+    for (std::uint32_t f = 1; f <= iFase && f <= kNumFases; ++f) {
       const double xf = static_cast<double>(f == 1 ? 0 : Pasada(o.aLongitudes, f, 0));
       if (xf > x1) break;
       aInicios.push_back({f, xf});

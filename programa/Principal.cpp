@@ -163,7 +163,7 @@ struct Archivo {
   grafico::Corrida oCorrida;
 };
 
-std::string NombreFase(std::uint32_t iFase) { return kNombresFase[iFase < 1 || iFase > 5 ? 1 : iFase]; }
+std::string NombreFase(std::uint32_t iFase) { return kNombresFase[iFase < 1 || iFase > kNumFases ? 1 : iFase]; }
 
 // "mejora 3 de 5 (intento 41 de MUTA SIMPLE, aproximación 0.000000)"
 std::string Mejora(const grafico::Corrida& o, std::size_t iMejora) {
