@@ -265,14 +265,18 @@ void BM_CompilarPasos(benchmark::State& state) {
 BENCHMARK(BM_CompilarPasos)->Arg(5)->Arg(9)->Arg(27)->ArgName("L");
 
 // The value of one expression read straight from its text, as a gene's
-// first visit reads it.
+// first visit reads it: texts side by side in few cache lines, as the genes
+// of a program lie, and too many for the processor to learn.
 void BM_EvaluarDirecto(benchmark::State& state) {
-  constexpr std::size_t kTextos = 1 << 16;
+  constexpr std::size_t kTextos = 512;
   const auto aTextos = TextosAleatorios(static_cast<std::uint32_t>(state.range(0)), kTextos);
+  std::vector<char> aJuntos(kTextos * kTamFuente);
+  for (std::size_t i = 0; i < kTextos; ++i)
+    std::memcpy(&aJuntos[i * kTamFuente], aTextos[i].c_str(), aTextos[i].size() + 1);
   std::size_t i = 0;
   float f = 0.0f;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(EvaluarDirecto(aTextos[i++ & (kTextos - 1)].c_str(), 3.0f, &f));
+    benchmark::DoNotOptimize(EvaluarDirecto(&aJuntos[(i++ & (kTextos - 1)) * kTamFuente], 3.0f, &f));
     benchmark::DoNotOptimize(f);
   }
   state.SetItemsProcessed(state.iterations());

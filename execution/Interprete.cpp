@@ -98,8 +98,11 @@ lTexto : {
   Codigo& oCodigo = aCodigos[j];
   if (oCodigo.aPasos[1].eTipo < Paso::Asignar) TAZEL12_DEVOLVER(kPenalizacion);
   oCodigo.aPasos[0].eTipo = Paso::Compilar;  // at the next visit
-  switch (EvaluarDirecto(oGenes.sTextos + j * iPaso, x, &f)) {
+  // Not &f: a local whose address is taken would live in memory all along.
+  float fDirecto;
+  switch (EvaluarDirecto(oGenes.sTextos + j * iPaso, x, &fDirecto)) {
     case Directo::kValor:
+      f = fDirecto;
       q = oCodigo.aPasos + oCodigo.iFin;
       TAZEL12_SALTAR();
     case Directo::kFalla:
