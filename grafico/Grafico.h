@@ -50,7 +50,12 @@ struct Corrida {
   std::uint32_t iNumero = 0;         // 1..iCorridas: which run of its file
   std::uint32_t iCorridas = 0;       // runs in the file
 
-  // Attempts of the whole run when it ended, else as far as the file tells.
+  // The run came to its TERMINO by itself: after the whole of phase 5, or of
+  // phase 3 when that found no program of more than one gene. A TERMINO
+  // elsewhere, or after a phase of -1, ends a run stopped on request.
+  bool AcaboSola() const;
+  // Attempts of the whole run when it ended by itself, else as far as the
+  // file tells.
   std::uint64_t Intentos() const;
 };
 

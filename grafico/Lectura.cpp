@@ -119,11 +119,21 @@ std::uint64_t Pasada(const std::uint32_t (&aLongitudes)[kNumFases + 1], std::uin
   return p;
 }
 
+bool Corrida::AcaboSola() const {
+  if (!bTerminada) return false;
+  const std::uint32_t iFase = iUltimaFase ? iUltimaFase : 1;
+  if (aLongitudes[iFase] == UINT32_MAX) return false;  // a phase of -1 never ends by itself
+  const bool bUnGen = aMejoras.empty() || aMejoras.back().aListado.size() == 1;
+  return iFase == kNumFases || (iFase == 3 && bUnGen);
+}
+
 std::uint64_t Corrida::Intentos() const {
   std::uint64_t i = aMejoras.empty() ? 0 : aMejoras.back().iPasada;
   const std::uint32_t iFase = iUltimaFase ? iUltimaFase : 1;
+  // A run stopped before its end (--hasta, --tiempo) says nothing of the
+  // attempts after its last entry.
   const std::uint64_t iHasta =
-      bTerminada ? Pasada(aLongitudes, iFase, aLongitudes[iFase]) : Pasada(aLongitudes, iFase, 0);
+      AcaboSola() ? Pasada(aLongitudes, iFase, aLongitudes[iFase]) : Pasada(aLongitudes, iFase, 0);
   return i > iHasta ? i : iHasta;
 }
 

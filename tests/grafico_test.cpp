@@ -597,6 +597,39 @@ std::string CorridaHecha(const std::uint32_t (&aL)[6], const std::string& sEntra
   return s;
 }
 
+// The attempts of a run: to its end when it ended by itself; only as far as
+// its entries go when it was stopped on request (--hasta, --tiempo) or is
+// still going, so that a phase of -1 does not stretch the axis to billions.
+TEST(CorridaTest, AttemptsEndWhereTheRunDid) {
+  const std::vector<std::string> kUno = {"1: Y = X*2+1;"};
+  const std::vector<std::string> kDos = {"1: Y = X*2+1;", "2: Y = Y-1;"};
+  const std::uint32_t kSinFin = 4294967295u;
+  struct Caso {
+    int iLinea;
+    std::string sTexto;
+    bool bSola;
+    std::uint64_t iIntentos;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, CorridaHecha({0, 10, 10, 10, 10, 10}, "1,", "3,", {{5, 4, "0.000000", kDos}}), true, 54},
+      {__LINE__, CorridaHecha({0, 10, 10, 10, 10, 10}, "1,", "3,", {{3, 4, "0.000000", kUno}}), true, 32},
+      // After phase 3 with a program of two genes the run goes on by itself.
+      {__LINE__, CorridaHecha({0, 10, 10, 10, 10, 10}, "1,", "3,", {{3, 4, "0.000000", kDos}}), false, 26},
+      {__LINE__, CorridaHecha({0, 10, 10, 10, 10, 10}, "1,", "3,", {{1, 7, "0.000000", kUno}}), false, 7},
+      {__LINE__, CorridaHecha({0, 10, kSinFin, 10, 10, 10}, "1,", "3,", {{2, 9, "0.000000", kUno}}), false, 20},
+      {__LINE__, CorridaHecha({0, 10, 10, 10, 10, kSinFin}, "1,", "3,", {{5, 3, "0.000000", kDos}}), false, 47},
+      {__LINE__, CorridaHecha({0, 10, 10, 10, 10, 10}, "1,", "3,", {{4, 2, "1.000000", kDos}}, false), false, 35},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    grafico::Corrida o;
+    std::string sMotivo;
+    ASSERT_EQ(grafico::LeerCorrida(c.sTexto, o, sMotivo), grafico::kBien) << sMotivo;
+    EXPECT_EQ(o.AcaboSola(), c.bSola);
+    EXPECT_EQ(o.Intentos(), c.iIntentos);
+  }
+}
+
 // Pictures made to strain the layout: phases from one attempt to billions,
 // crowded at either end; wide tick labels; many samples; a long listing.
 std::vector<std::pair<std::string, std::string>> CorridasDificiles() {
