@@ -36,7 +36,10 @@ struct Escritor {
 
 void SerVivo::Listar(char* sListado, std::size_t iTam) const {
   Escritor e{sListado, iTam};
-  e.Texto("float fSerVivo(float X)\n{\nfloat W=0, Y=0, Z=0;\n");
+  for (const char* s : kCabezaListado) {
+    e.Texto(s);
+    e.Caracter('\n');
+  }
   for (std::uint32_t n = 1; n <= iNumGenes && n <= kMaxGenes; ++n) {
     const Gen& oGen = aGenes[n];
     e.Numero(n);
@@ -58,6 +61,9 @@ void SerVivo::Listar(char* sListado, std::size_t iTam) const {
     }
     e.Texto(";\n");
   }
-  e.Texto("return Y;\n}\n");
+  for (const char* s : kPieListado) {
+    e.Texto(s);
+    e.Caracter('\n');
+  }
   e.Cerrar();
 }

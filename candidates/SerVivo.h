@@ -7,12 +7,14 @@
 
 #include "candidates/Gen.h"
 #include "candidates/GeneradorExpresion.h"
+#include "candidates/Listado.h"
 #include "execution/Ejecutable.h"
 
 // Longest listing: the head, 66 conditional genes with two-digit numbers and
 // 129-character expressions ("66: if( W = " E " ) goto 66;\n"), the tail, NUL.
 constexpr std::size_t kTamLineaGenMax = 4 + 4 + 4 + 129 + 8 + 2 + 2;
-constexpr std::size_t kTamListado = 47 + kMaxGenes * kTamLineaGenMax + 12 + 1;
+constexpr std::size_t kTamListado =
+    TamLineas(kCabezaListado) + kMaxGenes * kTamLineaGenMax + TamLineas(kPieListado) + 1;
 
 // The program a run executes (iNumGenes, iNumCiclos, the compiled genes) is
 // the Ejecutable part; the genes themselves are here.

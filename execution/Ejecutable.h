@@ -3,6 +3,7 @@
 // marks the genes it visits.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +17,9 @@ static_assert(kMaxGenes <= UINT8_MAX, "a step holds gene numbers in a byte");
 // The result of every failed run: a division by zero, a value of this size or
 // more (or not a number), too many gene visits. It is also that bound.
 constexpr float kPenalizacion = 9999999.0f;
+// A value that fails the run that reaches it: kPenalizacion or more in size,
+// or not a number (|f| < kPenalizacion is false for a NaN as well).
+inline bool FueraDeRango(float f) { return !(std::fabs(f) < kPenalizacion); }
 
 // The gene records of the program's owner, as a run reads and marks them:
 // gene j's executed flag and text are j * iPaso bytes after pBanderas and

@@ -69,7 +69,7 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
   } while (0)
   // Every failure of a run is this one value: a division by zero, a value out
   // of range, not a number. |f| < 9999999 is false for a NaN as well.
-#define TAZEL12_FUERA_DE_RANGO() (!(std::fabs(f) < kPenalizacion))
+#define TAZEL12_FUERA_DE_RANGO() FueraDeRango(f)
 
   TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "candidates/Gen.h"
+#include "run/Registro.h"
 #include "run/Serie.h"
 
 struct SerVivo;
@@ -40,7 +41,7 @@ struct Corrida {
   Serie oEntrada{};                  // the same, parsed as the search parses them
   Serie oSalidas{};
   std::uint32_t iNumCiclos = 0;      // cycle limit of one program run
-  std::uint32_t aLongitudes[6] = {};  // phase lengths, phases 1..5
+  std::uint32_t aLongitudes[kNumFases + 1] = {};  // phase lengths, phases 1..5
   bool bSemilla = false;             // the run was started with a seed of its own
   std::uint32_t iSemilla = 0;        // that seed
   std::vector<Mejora> aMejoras;      // in the order of the file
@@ -55,7 +56,7 @@ struct Corrida {
 
 // The attempt of phase iFase numbered iIntento, counted from the start of the
 // run: phase 1 makes attempts 1..L1, each later phase attempts 0..L.
-std::uint64_t Pasada(const std::uint32_t (&aLongitudes)[6], std::uint32_t iFase,
+std::uint64_t Pasada(const std::uint32_t (&aLongitudes)[kNumFases + 1], std::uint32_t iFase,
                      std::uint32_t iIntento);
 
 // A text that is valid UTF-8 with some byte above 127 (a results file that
@@ -64,6 +65,9 @@ std::string ALatin1(const std::string& sTexto);
 
 // The whole file, as bytes; false with the cause in iErrno when it cannot be read.
 bool LeerTodo(const std::string& sArchivo, std::string& sTexto, int& iErrno);
+
+// The result of every failed run as the commands' texts write it.
+inline std::string TextoPenalizacion() { return std::to_string(static_cast<long>(kPenalizacion)); }
 
 // A Latin-1 text of the program's own words in the terminal's character set.
 std::string ParaTerminal(const std::string& sLatin1);

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
+#include "candidates/Listado.h"
 #include "candidates/SerVivo.h"
 #include "grafico/Grafico.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
+#include "run/Registro.h"
 
 namespace grafico {
 namespace {
@@ -24,10 +27,12 @@ const char kFecha[] = TAZEL12_LINEA_FECHA;
 const char kIntento[] = TAZEL12_LINEA_INTENTO;
 const char kAprox[] = TAZEL12_LINEA_APROX;
 // Runs started with a seed of their own say so after the header block.
-const char kSemilla[] = "Semilla: ";
-const char kBandera[] = "================ ";
-const char* const kCabezaListado[] = {"float fSerVivo(float X)", "{", "float W=0, Y=0, Z=0;"};
-const char kFinListado[] = "return Y;";
+const char kSemilla[] = TAZEL12_LINEA_SEMILLA;
+const char kBandera[] = TAZEL12_INICIO_BANDERA;
+// A listing's genes end at its first closing line.
+const char* const kFinListado = kPieListado[0];
+const char* const kCierreListado = kPieListado[1];
+static_assert(std::size(kPieListado) == 2, "a listing ends with two lines");
 
 bool Empieza(const std::string& s, const char* sPrefijo) {
   return s.compare(0, std::strlen(sPrefijo), sPrefijo) == 0;
@@ -97,9 +102,9 @@ std::size_t LeerListado(const std::vector<std::string>& aLineas, std::size_t i, 
     if (Empieza(l, kIntento) || Empieza(l, kFecha) || Empieza(l, kBandera) || EsCabecera(l)) break;
     m.aListado.push_back(l);
   }
-  if (j + 1 >= iFin || aLineas[j] != kFinListado || aLineas[j + 1] != "}") {
+  if (j + 1 >= iFin || aLineas[j] != kFinListado || aLineas[j + 1] != kCierreListado) {
     m.aListado.clear();
-    m.sFalla = sDonde + ": no termina con " + Citar(kFinListado) + " y " + Citar("}");
+    m.sFalla = sDonde + ": no termina con " + Citar(kFinListado) + " y " + Citar(kCierreListado);
     return i + 1;
   }
   return j + 2;
@@ -107,10 +112,10 @@ std::size_t LeerListado(const std::vector<std::string>& aLineas, std::size_t i, 
 
 }  // namespace
 
-std::uint64_t Pasada(const std::uint32_t (&aLongitudes)[6], std::uint32_t iFase,
+std::uint64_t Pasada(const std::uint32_t (&aLongitudes)[kNumFases + 1], std::uint32_t iFase,
                      std::uint32_t iIntento) {
   std::uint64_t p = iIntento;
-  for (std::uint32_t f = 1; f < iFase && f <= 5; ++f) p += std::uint64_t{aLongitudes[f]} + 1;
+  for (std::uint32_t f = 1; f < iFase && f <= kNumFases; ++f) p += std::uint64_t{aLongitudes[f]} + 1;
   return p;
 }
 
@@ -292,13 +297,15 @@ int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo, std
   o.sEntrada = aLineas[i].substr(std::strlen(kEntrada));
   o.sSalidas = aLineas[i + 1].substr(std::strlen(kSalida));
   i += 2;
-  bool aVistas[7] = {};
+  // Which of the phase lengths (1..kNumFases) and the cycle limit were seen.
+  constexpr std::uint32_t kVistaCiclos = kNumFases + 1;
+  bool aVistas[kVistaCiclos + 1] = {};
   for (; i < iFin && !Empieza(aLineas[i], kFecha) && !Empieza(aLineas[i], kIntento); ++i) {
     const std::string& l = aLineas[i];
-    for (int f = 1; f <= 5; ++f)
+    for (std::uint32_t f = 1; f <= kNumFases; ++f)
       if (Empieza(l, kLongitudes[f]))
         aVistas[f] = Entero(l.substr(std::strlen(kLongitudes[f])), o.aLongitudes[f]);
-    if (Empieza(l, kCiclos)) aVistas[6] = Entero(l.substr(std::strlen(kCiclos)), o.iNumCiclos);
+    if (Empieza(l, kCiclos)) aVistas[kVistaCiclos] = Entero(l.substr(std::strlen(kCiclos)), o.iNumCiclos);
     if (Empieza(l, kSemilla)) {
       o.bSemilla = Natural(l.substr(std::strlen(kSemilla)), o.iSemilla);
       if (!o.bSemilla) {
@@ -308,9 +315,9 @@ int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo, std
       }
     }
   }
-  for (int f = 1; f <= 6; ++f)
+  for (std::uint32_t f = 1; f <= kVistaCiclos; ++f)
     if (!aVistas[f]) {
-      const std::string sLinea = f <= 5 ? kLongitudes[f] : kCiclos;
+      const std::string sLinea = f <= kNumFases ? kLongitudes[f] : kCiclos;
       sMotivo = "tiene un encabezado da\xF1" "ado en " + sCual + ": falta la l\xEDnea " +
                 Citar(sLinea.substr(0, sLinea.find_last_not_of(' ') + 1) + " N");
       return kNoEsResultados;
@@ -327,7 +334,7 @@ int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo, std
   while (i < iFin) {
     const std::string& l = aLineas[i];
     if (Empieza(l, kBandera)) {
-      for (std::uint32_t f = 1; f <= 5; ++f)
+      for (std::uint32_t f = 1; f <= kNumFases; ++f)
         if (l == kBanderas[f]) iFase = f;
       if (l == kTermino) o.bTerminada = true;
       ++i;

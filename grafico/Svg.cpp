@@ -8,8 +8,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 
+#include "candidates/Listado.h"
 #include "candidates/SerVivo.h"
 #include "grafico/Grafico.h"
 #include "run/Registro.h"
@@ -25,7 +27,9 @@ constexpr double kAltoMejoras = 190;    // plot area of the lower panel
 constexpr double kBandaFallos = 14;     // top of the upper plot, for failure marks
 constexpr double kBandaCero = 34;       // bottom of a log scale, for the fitness 0
 constexpr int kPuntosCurva = 600;       // the program's curve, besides the samples
-constexpr std::size_t kColumnasListado = 56;  // longer listing lines wrap
+// Longer listing lines wrap: a wider listing would make the picture too wide
+// to read at 800x600.
+constexpr std::size_t kColumnasListado = 40;
 constexpr double kTamTitulo = 18, kTamResumen = 13, kTamPanel = 14, kTamMarca = 12;
 constexpr double kTamLeyenda = 12, kTamFase = 12, kTamEje = 13, kTamListado = 13;
 constexpr double kFilaLeyenda = 20, kFilaFase = 16, kFilaListado = 17, kFilaResumen = 18;
@@ -249,8 +253,6 @@ const char kMejora[] = "<circle r=\"3.5\" fill=\"#2ca02c\"/>";
 const char kFase[] =
     "<line x1=\"0\" y1=\"-7\" x2=\"0\" y2=\"7\" stroke=\"#888888\" stroke-dasharray=\"3 3\"/>";
 
-bool Falla(float r) { return !(std::fabs(r) < kPenalizacion); }
-
 // ------------------------------------------------ the upper panel
 
 struct Series {
@@ -281,7 +283,7 @@ struct Series {
       x1 = std::max(x1, xi);
       y0 = std::min(y0, ti);
       y1 = std::max(y1, ti);
-      if (Falla(e.aResultados[i])) {
+      if (FueraDeRango(e.aResultados[i])) {
         bFallos = true;
         continue;
       }
@@ -303,7 +305,7 @@ struct Series {
       const double dSpan = std::max(y1 - y0, std::max(1.0, std::fabs(y0) * 0.1));
       const double a = y0 - dSpan, b = y1 + dSpan;
       for (const float v : aCurvaY) {
-        if (Falla(v)) {
+        if (FueraDeRango(v)) {
           bHuecos = true;
           continue;
         }
@@ -322,7 +324,7 @@ struct Series {
                 {kCurva, bHuecos ? "Programa para todo X (huecos donde falla)" : "Programa para todo X"}};
     if (bFallos)
       aLeyenda.push_back(
-          {kFallo, "Fallo en una muestra (" + std::to_string(static_cast<long>(kPenalizacion)) + ")"});
+          {kFallo, "Fallo en una muestra (" + TextoPenalizacion() + ")"});
   }
 
   // The curve as a path: broken where the program fails, cut at the plot area.
@@ -331,7 +333,7 @@ struct Series {
     char sPunto[64];
     std::string sUltimo;
     for (std::size_t i = 1; i < aCurvaX.size(); ++i) {
-      if (Falla(aCurvaY[i - 1]) || Falla(aCurvaY[i])) continue;
+      if (FueraDeRango(aCurvaY[i - 1]) || FueraDeRango(aCurvaY[i])) continue;
       double xa = ex(aCurvaX[i - 1]), ya = ey(aCurvaY[i - 1]);
       double xb = ex(aCurvaX[i]), yb = ey(aCurvaY[i]);
       // The part of the segment within yArriba..yAbajo.
@@ -388,7 +390,7 @@ struct Series {
                     double{o.oSalidas.aValores[i]}, double{e.aResultados[i]});
       l("<g class=\"objetivo\" transform=\"translate(%.1f %.1f)\"><title>%s</title>%s</g>\n", ex(x[i]),
         ey(o.oSalidas.aValores[i]), Escapar(sTitulo).c_str(), kObjetivo);
-      if (Falla(e.aResultados[i]))
+      if (FueraDeRango(e.aResultados[i]))
         l("<g class=\"fallo\" transform=\"translate(%.1f %.1f)\"><title>%s</title>%s</g>\n", ex(x[i]),
           a.y0 + kBandaFallos / 2 + 1, Escapar(sTitulo).c_str(), kFallo);
       else
@@ -489,7 +491,7 @@ struct Mejoras {
       aMarcasY = Marcas(0, y1, 6);
     }
     const std::uint32_t iFase = std::max<std::uint32_t>(1, o.iUltimaFase);
-    for (std::uint32_t f = 1; f <= iFase && f <= 5; ++f) {
+    for (std::uint32_t f = 1; f <= iFase && f <= kNumFases; ++f) {
       const double xf = static_cast<double>(f == 1 ? 0 : Pasada(o.aLongitudes, f, 0));
       if (xf > x1) break;
       aInicios.push_back({f, xf});
@@ -586,7 +588,7 @@ struct Mejoras {
 
 // The listing as the results file has it, long lines wrapped.
 std::vector<std::string> LineasListado(const std::vector<std::string>& aGenes) {
-  std::vector<std::string> v = {"float fSerVivo(float X)", "{", "float W=0, Y=0, Z=0;"};
+  std::vector<std::string> v(std::begin(kCabezaListado), std::end(kCabezaListado));
   for (const auto& g : aGenes) {
     std::string s = g;
     while (s.size() > kColumnasListado) {
@@ -595,8 +597,7 @@ std::vector<std::string> LineasListado(const std::vector<std::string>& aGenes) {
     }
     v.push_back(s);
   }
-  v.push_back("return Y;");
-  v.push_back("}");
+  v.insert(v.end(), std::begin(kPieListado), std::end(kPieListado));
   return v;
 }
 
@@ -649,7 +650,7 @@ double AnchoTexto(const std::string& s, double dTam, bool bMono, bool bNegrita) 
 std::string Svg(const Corrida& o, std::size_t iMejora, const std::vector<Gen>& aGenes, const Ejecucion& e,
                 const std::string& sNombre) {
   const Mejora& m = o.aMejoras.at(iMejora);
-  const std::vector<std::string> aListado = LineasListado(m.aListado);
+  std::vector<std::string> aListado = LineasListado(m.aListado);
   std::size_t iColumnas = 0;
   for (const auto& s : aListado) iColumnas = std::max(iColumnas, s.size());
   const std::string sTituloListado = "Programa de la mejora " + std::to_string(iMejora + 1) + " de " +
@@ -690,7 +691,17 @@ std::string Svg(const Corrida& o, std::size_t iMejora, const std::vector<Gen>& a
   const double xDer = kMargen + kAnchoPaneles - 12;
   const double yPaneles = 40 + static_cast<double>(aResumen.size()) * kFilaResumen + 10;
   const double yFin = yPaneles + oSeries.Alto(xDer - xIzq) + 16 + oMejoras.Alto(xIzq, xDer, xLimite);
-  const double yFinListado = yPaneles + kTamPanel + 14 + static_cast<double>(aListado.size()) * kFilaListado;
+  // A listing taller than the plots would shrink the whole picture to keep
+  // it: it ends beside them, and says how much is left out. The note is
+  // never wider than the listing's head line, so the width stays.
+  const double yListado = yPaneles + kTamPanel + 14;
+  const auto iCaben = static_cast<std::size_t>(std::max(1.0, std::floor((yFin - yListado) / kFilaListado)));
+  if (aListado.size() > iCaben) {
+    const std::size_t iQuitadas = aListado.size() - (iCaben - 1);
+    aListado.resize(iCaben - 1);
+    aListado.push_back("... y " + Cuenta(iQuitadas, "l\xEDnea m\xE1s", "l\xEDneas m\xE1s"));
+  }
+  const double yFinListado = yListado + static_cast<double>(aListado.size()) * kFilaListado;
   const double dAlto = std::ceil(std::max(yFin, yFinListado) + kMargen);
 
   l("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");

@@ -1,6 +1,5 @@
 // A found program as a C99 source file: one block a gene, in the order of the
 // listing, with the listing's line above it.
-#include <cmath>
 #include <set>
 
 #include "candidates/SerVivo.h"
@@ -66,7 +65,7 @@ const char* Compara(char cComparador) {
 
 // A constant out of range fails at every visit, as a failing text does.
 bool FallaSiempre(const ExpresionC& x) {
-  return x.bFalla || (x.bConstante && !(std::fabs(x.fConstante) < kPenalizacion));
+  return x.bFalla || (x.bConstante && FueraDeRango(x.fConstante));
 }
 
 // A text that can stand inside a /* */ comment: no "*/" ends it early, and
@@ -180,13 +179,16 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
                   iNumCiclos);
     s += grafico::ParaTerminal(sCiclos);
   }
+  // DivisorNulo (execution/Expresion.h) as C: the rule itself lives there.
   if (bNulo)
     s += grafico::ParaTerminal(
              "\n/* Un divisor que hace fallar: cero, de cualquier signo, o que no es un n\xFAmero. */\n") +
          "static int " + kNuloC + "(float v) { return v == 0.0f || v != v; }\n";
+  // FueraDeRango (execution/Ejecutable.h) as C.
   if (bFuera)
     s += grafico::ParaTerminal(
-             "\n/* Un valor que hace fallar: de 9999999 o m\xE1s en tama\xF1o, o que no es un n\xFAmero. */\n") +
+             "\n/* Un valor que hace fallar: de " + grafico::TextoPenalizacion() +
+             " o m\xE1s en tama\xF1o, o que no es un n\xFAmero. */\n") +
          "static int fsv_fuera(float v) { return !(v < " + kFalloC + " && v > -" + kFalloC + "); }\n";
 
   s += "\nfloat fSerVivo(float X);\n\nfloat fSerVivo(float X)\n{\n";

@@ -161,7 +161,7 @@ ExpresionC Traductor::Traducir() {
           // Each row that reads x is evaluated at every evaluation, read or
           // not: a constant divisor of zero, or not a number, fails them all.
           const Operando o = Leer(aCadena[k]);
-          if (o.bConstante && (o.fValor == 0.0f || o.fValor != o.fValor)) {
+          if (o.bConstante && DivisorNulo(o.fValor)) {
             r = ExpresionC{};
             r.bFalla = true;
             return r;

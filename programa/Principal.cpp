@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "candidates/Listado.h"
 #include "programa/Programa.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
@@ -15,8 +16,8 @@
 namespace programa {
 namespace {
 
-const char kUsoTexto[] =
-    "uso: tazel12-programa [opciones] ARCHIVO_DE_RESULTADOS... [-- VALOR...]\n"
+std::string TextoDeUso() {
+  return "uso: tazel12-programa [opciones] ARCHIVO_DE_RESULTADOS... [-- VALOR...]\n"
     "\n"
     "Toma de un archivo de resultados de tazel12 el mejor programa de su \xFAltima\n"
     "corrida (la \xFAltima mejora antes del final) y lo muestra con su aproximaci\xF3n,\n"
@@ -27,7 +28,7 @@ const char kUsoTexto[] =
     "opciones (antes o despu\xE9s de los archivos):\n"
     "  --evaluar        ejecuta el programa para cada valor, uno por l\xEDnea de la\n"
     "                   entrada est\xE1ndar o los que siguen a --, y escribe cada uno\n"
-    "                   con su resultado (9999999 donde falla)\n"
+    "                   con su resultado (" + grafico::TextoPenalizacion() + " donde falla)\n"
     "  --c              escribe en la salida un archivo C99 que define\n"
     "                   float fSerVivo(float X), con los mismos resultados, bit a\n"
     "                   bit, que la b\xFAsqueda; comp\xEDlelo con -ffp-contract=off\n"
@@ -52,6 +53,7 @@ const char kUsoTexto[] =
     "  6  un valor de entrada no se puede leer\n"
     "Con varios archivos, cada uno que no sirve da su aviso y el estado es el del\n"
     "primero de ellos; el programa se toma de los dem\xE1s.\n";
+}
 
 struct Orden {
   bool bEvaluar = false, bC = false, bMain = false;
@@ -107,7 +109,7 @@ int LeerOrden(int argc, const char* const* argv, Orden& o, std::FILE* pSalida, s
       continue;
     }
     if (s == "--help" || s == "--ayuda" || s == "-h") {
-      std::fputs(grafico::ParaTerminal(kUsoTexto).c_str(), pSalida);
+      std::fputs(grafico::ParaTerminal(TextoDeUso()).c_str(), pSalida);
       return kBien;
     }
     if (s == "--evaluar") {
@@ -161,7 +163,7 @@ struct Archivo {
   grafico::Corrida oCorrida;
 };
 
-std::string NombreFase(std::uint32_t iFase) { return kNombresFase[iFase < 1 || iFase > 5 ? 1 : iFase]; }
+std::string NombreFase(std::uint32_t iFase) { return kNombresFase[iFase < 1 || iFase > kNumFases ? 1 : iFase]; }
 
 // "mejora 3 de 5 (intento 41 de MUTA SIMPLE, aproximación 0.000000)"
 std::string Mejora(const grafico::Corrida& o, std::size_t iMejora) {
@@ -330,31 +332,31 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
     grafico::Interprete oPrograma(aGenes, c.iNumCiclos);
     iEstado = Evaluar(oPrograma, o, pEntrada, pSalida, pError);
   } else if (o.bC) {
-    const std::string sFallos = "un valor de 9999999 o m\xE1s en tama\xF1o, m\xE1s de " +
+    const std::string sPenalizacion = grafico::TextoPenalizacion();
+    const std::string sFallos = "un valor de " + sPenalizacion + " o m\xE1s en tama\xF1o, m\xE1s de " +
                                 std::to_string(c.iNumCiclos) + (c.iNumCiclos == 1 ? " visita" : " visitas") +
                                 " de genes)";
     std::vector<std::string> aLineas;
-    for (const char* sLinea : {
+    for (const std::string& sLinea : std::vector<std::string>{
              "", "", "escrito en C por tazel12-programa.", "",
              "Da para todo X los mismos bits que el int\xE9rprete de la b\xFAsqueda:",
              "en cada grupo las divisiones antes que los productos, los productos",
              "en float y las sumas en double, redondeadas a float una vez. Comp\xEDlelo",
              "con -ffp-contract=off (gcc o clang, x86-64), a cualquier nivel de",
-             "optimizaci\xF3n, sin -ffast-math. Donde falla (una divisi\xF3n por cero,", "",
-             "devuelve 9999999. En las comparaciones \"=\" es igual y \"!\" distinto."})
+             "optimizaci\xF3n, sin -ffast-math. Donde falla (una divisi\xF3n por cero,", sFallos,
+             "devuelve " + sPenalizacion + ". En las comparaciones \"=\" es igual y \"!\" distinto."})
       aLineas.push_back(grafico::ParaTerminal(sLinea));
     // The file's name goes as it is, between words of the program.
     aLineas[0] = grafico::ParaTerminal("fSerVivo: el programa de la " + Mejora(c, iMejora) + ",");
     aLineas[1] = grafico::ParaTerminal("de la " + Corrida(c) + " de \xAB") + a.sNombre + grafico::ParaTerminal("\xBB,");
-    aLineas[9] = grafico::ParaTerminal(sFallos);
     std::fputs(ExportarC(aGenes, m.aListado, c.iNumCiclos, o.bMain, aLineas).c_str(), pSalida);
   } else {
     mensaje::Escribir(pSalida, "%s", aArchivos.size() > 1 ? "\n" : "");
     mensaje::Escribir(pSalida, "\xAB%s\xBB: %s, %s\n", a.sNombre.c_str(), grafico::ParaTerminal(Corrida(c)).c_str(),
                       grafico::ParaTerminal(Mejora(c, iMejora)).c_str());
-    std::fputs("float fSerVivo(float X)\n{\nfloat W=0, Y=0, Z=0;\n", pSalida);
+    for (const char* s : kCabezaListado) std::fprintf(pSalida, "%s\n", s);
     for (const auto& l : m.aListado) std::fprintf(pSalida, "%s\n", l.c_str());
-    std::fputs("return Y;\n}\n", pSalida);
+    for (const char* s : kPieListado) std::fprintf(pSalida, "%s\n", s);
   }
   if (std::fflush(pSalida) != 0 || std::ferror(pSalida)) {
     mensaje::Escribir(pError, "tazel12-programa: no se puede escribir la salida: %s\n",

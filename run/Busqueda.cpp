@@ -194,7 +194,7 @@ int Busqueda::Arrancar() {
   char sSemilla[32] = "";
   if (oOpciones.bSemilla) {
     reloj::FijarSemilla(oOpciones.iSemilla);
-    std::snprintf(sSemilla, sizeof sSemilla, "Semilla: %u\n", oOpciones.iSemilla);
+    std::snprintf(sSemilla, sizeof sSemilla, TAZEL12_LINEA_SEMILLA "%u\n", oOpciones.iSemilla);
   } else {
     reloj::QuitarSemilla();
   }
@@ -246,7 +246,7 @@ bool Busqueda::Pasada() {
                                        p.iMutaTodoGen, p.iMutaParcGen};
   if (iIntento > aLongitudes[iFase]) {
     // A third phase that found nothing better than the single expression ends the run.
-    if (iFase == 5 || (iFase == 3 && oMejor.iNumGenes == 1)) return Termino();
+    if (iFase == kNumFases || (iFase == 3 && oMejor.iNumGenes == 1)) return Termino();
     ++iFase;
     iIntento = 0;
     if (!p.Registrar(1, kBanderas[iFase], 0, 0)) {

@@ -33,7 +33,7 @@ struct Busqueda {
   std::uint32_t iActivos;     // executed genes of the saved best
   std::uint32_t iCambiado;    // the one gene in which the candidate differs from the best; 0 any
   float fAprox;               // fitness of the current candidate
-  float fMejorAprox;          // fitness of the saved best
+  float fMejorAprox = kSinMejorAprox;  // fitness of the saved best; none before the set-up
 
   Opciones oOpciones;         // from the command line
   int iSalida;                // exit status once the run has ended

@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +30,7 @@ static_assert(sizeof(Aviso) <= PIPE_BUF, "a record must reach the batch in one p
 namespace {
 
 constexpr double kEntreLineas = 0.25;  // seconds between redraws of the status line
-constexpr std::size_t kTamLinea = 160;
+constexpr std::size_t kTamLinea = 240;
 constexpr char kBorrar[] = "\r\x1b[K";  // to the line's start, then erase to its end
 constexpr std::size_t kTamCola = 2 * kTamListado;  // bytes of a results file read back
 
@@ -87,7 +89,10 @@ struct Lotes {
   bool bParar = false;           // start no more runs
   bool bFinPedido = false;       // the runs under way were asked to end
   int iSalida = kSalidaTermino;  // the batch's status: the first run that ended otherwise
-  int iSenalReenviada = 0;
+  pid_t iPidLote = -1;           // the batch's process, the parent of its runs
+  int iFdCarpeta = -1;           // the working folder, locked while the batch runs
+  int iSenalReenviada = 0;       // the signal that stopped the batch, passed on to its runs
+  int iSenalCorrida = 0;         // a stopping signal that ended a run before the batch had one
   // The best run, and its listing.
   std::int64_t iMejor = -1;
   std::unique_ptr<char[]> sMejorListado;
@@ -126,6 +131,12 @@ std::uint64_t Mezclar(std::uint64_t x) {  // splitmix64's finalizer
 void Carpeta(std::uint32_t iCorrida, char (&sCarpeta)[32]) {
   std::snprintf(sCarpeta, sizeof sCarpeta, kFormatoCarpeta, iCorrida + 1);
 }
+
+// Why a call failed, in the program's words and the terminal's character set.
+struct Causa {
+  char sTexto[160];
+  explicit Causa(int iErrno) { mensaje::Convertir(mensaje::Causa(iErrno), sTexto, sizeof sTexto); }
+};
 
 bool EscribirTodo(int iFd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -192,12 +203,24 @@ void Lotes::RestaurarSenales() {
 bool Lotes::Empezar(std::uint32_t iCorrida) {
   char sCarpeta[32];
   Carpeta(iCorrida, sCarpeta);
-  if (::mkdir(sCarpeta, 0777) != 0 && errno != EEXIST) {
+  if (::mkdir(sCarpeta, 0777) != 0) {
     const int e = errno;
-    QuitarLinea();
-    mensaje::Escribir(stderr, "tazel12: no se pudo crear la carpeta %s: %s\n", sCarpeta,
-                      std::strerror(e));
-    return false;
+    struct stat oCarpeta;
+    if (e != EEXIST) {
+      QuitarLinea();
+      mensaje::Escribir(stderr, "tazel12: no se pudo crear la carpeta %s: %s\n", sCarpeta,
+                        Causa(e).sTexto);
+      return false;
+    }
+    // A file, or a link to nothing, by that name: the run would have no folder.
+    if (::stat(sCarpeta, &oCarpeta) != 0 || !S_ISDIR(oCarpeta.st_mode)) {
+      QuitarLinea();
+      mensaje::Escribir(stderr,
+                        "tazel12: %s existe y no es una carpeta: la corrida %03u no puede "
+                        "empezar; qu\xEDtelo o lance el lote en otra carpeta\n",
+                        sCarpeta, iCorrida + 1);
+      return false;
+    }
   }
   Hueco* pHueco = nullptr;
   for (std::uint32_t i = 0; i < iJ && !pHueco; ++i)
@@ -207,7 +230,7 @@ bool Lotes::Empezar(std::uint32_t iCorrida) {
     const int e = errno;
     QuitarLinea();
     mensaje::Escribir(stderr, "tazel12: no se pudo empezar la corrida %03u: %s\n", iCorrida + 1,
-                      std::strerror(e));
+                      Causa(e).sTexto);
     return false;
   }
   // Nothing buffered may be written twice, once by each process.
@@ -226,7 +249,7 @@ bool Lotes::Empezar(std::uint32_t iCorrida) {
     ::close(aFd[1]);
     QuitarLinea();
     mensaje::Escribir(stderr, "tazel12: no se pudo empezar la corrida %03u: %s\n", iCorrida + 1,
-                      std::strerror(e));
+                      Causa(e).sTexto);
     return false;
   }
   if (iPid == 0) {
@@ -253,9 +276,14 @@ void Lotes::Hijo(std::uint32_t iCorrida, int iFd, const char* sCarpeta) {
   // (after any write under way: each entry stays whole).
   for (int i = 0; i < kNumSenales; ++i) ::sigaction(kSenales[i], &aAnteriores[i], nullptr);
   ::sigprocmask(SIG_SETMASK, &oAntes, nullptr);
+  // A batch killed outright cannot stop its runs: the system sends each one
+  // SIGTERM once the batch is gone, which the run takes as it does alone. A
+  // run whose batch went before this line has another parent already.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != iPidLote) ::raise(SIGTERM);
   if (::chdir(sCarpeta) != 0) {
     mensaje::Escribir(stderr, "tazel12: no se pudo entrar en la carpeta %s: %s\n", sCarpeta,
-                      std::strerror(errno));
+                      Causa(errno).sTexto);
     ::_exit(kSalidaResultados);
   }
   Busqueda& b = *pBusqueda;
@@ -378,6 +406,12 @@ void Lotes::Acabar(Hueco& h) {
     c.iSalida = WTERMSIG(iStatus);
     c.fMejor = kSinMejorAprox;
     iLongListado = LeerUltimaMejora(h.iCorrida, sListado);
+    // Ctrl-C, a hang-up or a kill of the process group reaches the runs and
+    // the batch at once, in no set order: a run may die of it, and its end
+    // be read, before the batch's own handler runs. Taken as the batch's own
+    // signal, it lets no run start in the place of that one.
+    for (int iSenal : kSenales)
+      if (c.iSalida == iSenal && !iSenalCorrida) iSenalCorrida = iSenal;
   } else {
     c.iSalida = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : kSalidaResultados;
     c.eEstado = h.bFinal && c.iSalida == kSalidaTermino ? Estado::kTerminada : Estado::kFallida;
@@ -399,6 +433,14 @@ void Lotes::Acabar(Hueco& h) {
   if (c.eEstado == Estado::kTerminada) {
     if (o.bHasta && c.fMejor <= o.fHasta) PedirFinATodas();
   } else if (c.eEstado == Estado::kFallida) {
+    // The run's own message names its file within its folder: say which run.
+    char sCarpeta[32];
+    Carpeta(h.iCorrida, sCarpeta);
+    QuitarLinea();
+    mensaje::Escribir(stderr,
+                      "tazel12: la corrida %03u, en %s/, termin\xF3 con el estado %d: no empieza "
+                      "ninguna m\xE1s\n",
+                      h.iCorrida + 1, sCarpeta, c.iSalida);
     if (iSalida == kSalidaTermino) iSalida = c.iSalida;
     PedirFinATodas();
   }
@@ -436,24 +478,50 @@ void Lotes::Dibujar(double t) {
       iMejorAhora = i;
     if (c.eEstado == Estado::kEnCurso) dPorSegundo += c.fPorSegundo;
   }
-  char sMejor[64];
-  if (iMejorAhora >= 0)
-    std::snprintf(sMejor, sizeof sMejor, "%f (corrida %03u)",
-                  static_cast<double>(aCorridas[iMejorAhora].fMejor),
+  // The fields in the order they stand, each with the order in which a
+  // narrow terminal gives it up (0 first); the runs done and the best fitness
+  // always stay, and no field is ever cut short.
+  constexpr int kSiempre = 3;
+  struct Campo {
+    char sTexto[48];
+    int iDejar;
+  };
+  Campo a[5] = {{"", kSiempre}, {"", 1}, {"", kSiempre}, {"", 2}, {"", 0}};
+  std::snprintf(a[0].sTexto, sizeof a[0].sTexto, "corridas %u de %u", iHechas, iK);
+  std::snprintf(a[1].sTexto, sizeof a[1].sTexto, " (%u en curso)", iEnCurso);
+  if (iMejorAhora >= 0) {
+    std::snprintf(a[2].sTexto, sizeof a[2].sTexto, " | mejor %f",
+                  static_cast<double>(aCorridas[iMejorAhora].fMejor));
+    std::snprintf(a[3].sTexto, sizeof a[3].sTexto, " (corrida %03u)",
                   static_cast<unsigned>(iMejorAhora + 1));
-  else
-    std::snprintf(sMejor, sizeof sMejor, "-");
-  char sTexto[kTamLinea];
-  const int n = std::snprintf(sTexto, sizeof sTexto,
-                              "corridas %u de %u (%u en curso) | mejor %s | %.0f intentos/s", iHechas,
-                              iK, iEnCurso, sMejor, dPorSegundo);
-  std::size_t iLong = n < 0 ? 0 : static_cast<std::size_t>(n);
-  if (iLong >= sizeof sTexto) iLong = sizeof sTexto - 1;
+  } else {
+    std::snprintf(a[2].sTexto, sizeof a[2].sTexto, " | mejor -");
+  }
+  std::snprintf(a[4].sTexto, sizeof a[4].sTexto, " | %.0f intentos/s", dPorSegundo);
   winsize oVentana;
+  const std::size_t iAncho =
+      ::ioctl(STDERR_FILENO, TIOCGWINSZ, &oVentana) == 0 ? oVentana.ws_col : 0;
+  const auto Largo = [&](int iDejar) {
+    std::size_t n = 0;
+    for (const Campo& oCampo : a)
+      if (oCampo.iDejar >= iDejar) n += std::strlen(oCampo.sTexto);
+    return n;
+  };
   // One column short of the width, so that the terminal never wraps the line.
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &oVentana) == 0 && oVentana.ws_col > 1 &&
-      iLong > oVentana.ws_col - 1u)
-    iLong = oVentana.ws_col - 1u;
+  int iDejar = 0;
+  if (iAncho > 1)
+    while (iDejar < kSiempre && Largo(iDejar) > iAncho - 1) ++iDejar;
+  char sTexto[kTamLinea];
+  std::size_t iLong = 0;
+  static_assert(sizeof sTexto >= 5 * sizeof a[0].sTexto, "every field fits the line");
+  for (const Campo& oCampo : a)
+    if (oCampo.iDejar >= iDejar) {
+      const std::size_t n = std::strlen(oCampo.sTexto);
+      std::memcpy(sTexto + iLong, oCampo.sTexto, n);
+      iLong += n;
+    }
+  // Even those two may not fit a very narrow terminal.
+  if (iAncho > 1 && iLong > iAncho - 1) iLong = iAncho - 1;
   std::fputs(kBorrar, stderr);
   std::fwrite(sTexto, 1, iLong, stderr);
   std::fputc('\r', stderr);
@@ -506,6 +574,18 @@ int Lotes::Correr() {
                       kArchivoAjustes, sArch);
     return kSalidaAjustes;
   }
+  // Two batches in one folder would append two runs at once to every
+  // corrida-k/ results file, their entries mixed. The lock lasts until the
+  // batch and every run of it, which inherit it, are gone; a file system
+  // without locks goes without.
+  iFdCarpeta = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (iFdCarpeta >= 0 && ::flock(iFdCarpeta, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    mensaje::Escribir(stderr,
+                      "tazel12: otro lote corre ya en esta carpeta; espere a que termine, o lance "
+                      "este en otra carpeta\n");
+    ::close(iFdCarpeta);
+    return kSalidaResultados;
+  }
   iK = o.iCorridas;
   iJ = o.iHilos ? o.iHilos : Nucleos();
   if (iJ > iK) iJ = iK;
@@ -518,6 +598,7 @@ int Lotes::Correr() {
   for (std::uint32_t i = 0; i < iK; ++i) aCorridas[i].iSemilla = iPrimera + i;
   bLinea = ::isatty(STDERR_FILENO) == 1;
 
+  iPidLote = ::getpid();
   InstalarSenales();
   dInicio = reloj::Transcurrido();
   dFin = o.dTiempo > 0.0 ? dInicio + o.dTiempo : INFINITY;
@@ -525,10 +606,10 @@ int Lotes::Correr() {
   pollfd aPoll[kMaxCorridas];
   Hueco* aDePoll[kMaxCorridas];
   for (;;) {
-    if (g_iSenal && !iSenalReenviada) {
+    if ((g_iSenal || iSenalCorrida) && !iSenalReenviada) {
       // A signal to the batch alone (kill) reaches its runs too; from a
       // terminal they have it already, and a second one changes nothing.
-      iSenalReenviada = g_iSenal;
+      iSenalReenviada = g_iSenal ? g_iSenal : iSenalCorrida;
       bParar = true;
       for (std::uint32_t i = 0; i < iJ; ++i)
         if (aHuecos[i].iPid > 0) ::kill(aHuecos[i].iPid, iSenalReenviada);
@@ -566,6 +647,7 @@ int Lotes::Correr() {
   QuitarLinea();
   Tabla();
   std::fflush(pSalida);
+  if (iFdCarpeta >= 0) ::close(iFdCarpeta);
   const int iSenal = iSenalReenviada ? iSenalReenviada : g_iSenal;
   RestaurarSenales();
   if (iSenal) {

@@ -87,12 +87,15 @@ bool LeerReal(const char* s, double& dValor) {
   return true;
 }
 
+// sQueDebeSer is in the program's words, Latin-1 like a format.
 int Rechazar(std::FILE* pError, const ConValor& o, const char* sQueDebeSer) {
+  char sQue[128];
+  mensaje::Convertir(sQueDebeSer, sQue, sizeof sQue);
   if (!o.sValor)
-    mensaje::Escribir(pError, "tazel12: a %s le falta su valor, %s\n", o.sNombre, sQueDebeSer);
+    mensaje::Escribir(pError, "tazel12: a %s le falta su valor, %s\n", o.sNombre, sQue);
   else
     mensaje::Escribir(pError, "tazel12: %s \xAB%s\xBB: el valor debe ser %s\n", o.sNombre, o.sValor,
-                      sQueDebeSer);
+                      sQue);
   return kSalidaAjustes;
 }
 
@@ -152,7 +155,7 @@ int LeerOpciones(int argc, const char* const* argv, Opciones& o, std::FILE* pSal
     }
   }
   if (bHilos && o.iCorridas == 0) {
-    mensaje::Escribir(pError, "tazel12: --hilos va con --corridas: di cu\xE1ntas corridas\n");
+    mensaje::Escribir(pError, "tazel12: --hilos va con --corridas: diga cu\xE1ntas corridas\n");
     return kSalidaAjustes;
   }
   return -1;

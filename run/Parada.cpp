@@ -63,8 +63,8 @@ void Parada::Avisar(float fMejorAprox) {
   a.fPorSegundo = fPorSegundo;
   a.iGenes = iGenes;
   // The pipe does not block: a batch that reads late misses a record, and the
-  // run goes on. A batch that is gone (killed outright) takes its runs with
-  // it: SIGPIPE ends the run, or, where SIGPIPE is ignored, the run ends
-  // itself.
+  // run goes on. A batch that is gone (killed outright) has the system send
+  // the run SIGTERM; where that is ignored, SIGPIPE ends the run here, or,
+  // where SIGPIPE is ignored too, the run ends itself.
   if (::write(iFdLote, &a, sizeof a) < 0 && errno == EPIPE) PedirFin();
 }

@@ -106,10 +106,10 @@ void Progreso::Empezar() {
   }
 }
 
-void Progreso::Fases(const std::uint32_t (&aFases)[5]) {
+void Progreso::Fases(const std::uint32_t (&aFases)[kNumFases]) {
   std::memcpy(aLongitudes, aFases, sizeof aLongitudes);
   // Phase 1 makes attempts 1..N, the others 0..N, and one last pass ends the run.
-  iPasadasTotal = 5;
+  iPasadasTotal = (kNumFases - 1) + 1;
   for (std::uint32_t i : aLongitudes) {
     if (i == 0xFFFFFFFFu) {
       iPasadasTotal = 0;
@@ -120,7 +120,7 @@ void Progreso::Fases(const std::uint32_t (&aFases)[5]) {
 }
 
 double Progreso::Hecho(std::uint32_t iFase, std::uint32_t iIntento) const {
-  if (iPasadasTotal == 0 || iFase < 1 || iFase > 5) return -1.0;
+  if (iPasadasTotal == 0 || iFase < 1 || iFase > kNumFases) return -1.0;
   std::uint64_t iHechas = iIntento;
   if (iFase > 1) {
     iHechas += std::uint64_t{aLongitudes[0]} + 1;
@@ -154,8 +154,8 @@ std::size_t Progreso::Componer(char* sLinea, std::size_t iTam, const Estado& e,
     a[n].iDejar = iDejar;
     ++n;
   };
-  Poner("", 6, "fase %u/5", e.iFase);
-  Poner(" ", 2, "%s", e.iFase >= 1 && e.iFase <= 5 ? kNombresFase[e.iFase] : "?");
+  Poner("", 6, "fase %u/%u", e.iFase, kNumFases);
+  Poner(" ", 2, "%s", e.iFase >= 1 && e.iFase <= kNumFases ? kNombresFase[e.iFase] : "?");
   Poner(" | ", 5, "intento %u", e.iIntento);
   if (e.iLongitud == 0xFFFFFFFFu)
     Poner(" ", 3, "(sin fin)");  // -1 in the settings: the phase never ends

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "run/Registro.h"
+
 // Takes the status line off the terminal, if one stands there, before a
 // message goes to standard error.
 void QuitarLineaDeProgreso();
@@ -59,7 +61,7 @@ struct Progreso {
   void Empezar();
 
   // The lengths of the five phases, for the share of the whole run.
-  void Fases(const std::uint32_t (&aFases)[5]);
+  void Fases(const std::uint32_t (&aFases)[kNumFases]);
   // The share done at this attempt of this phase, 0..1; below 0 when a
   // phase never ends. A run that ends after phase 3 ends short of 1.
   double Hecho(std::uint32_t iFase, std::uint32_t iIntento) const;
@@ -85,5 +87,5 @@ struct Progreso {
   void Mirar(std::uint32_t iFase, std::uint32_t iIntento, std::uint32_t iLongitud,
              float fMejorAprox);
   Instante Ahora() const;
-  std::uint32_t aLongitudes[5] = {};    // the phases' lengths, as Fases got them
+  std::uint32_t aLongitudes[kNumFases] = {};    // the phases' lengths, as Fases got them
 };

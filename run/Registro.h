@@ -2,11 +2,15 @@
 // readers that find them again. Latin-1, written as escapes.
 #pragma once
 
+#include <cstdint>
 #include <iterator>
 
 // Phases 1..5 by name; a banner frames its phase's name.
 #define TAZEL12_FASES(F) F("SIMPLE EXPRESION") F("MUTA SIMPLE") F("ALEATORIO") F("MUTANDO GENES") F("SUTIL")
-#define TAZEL12_MARCO(s) "================ " s " ================"
+#define TAZEL12_BORDE "================"
+#define TAZEL12_MARCO(s) TAZEL12_BORDE " " s " " TAZEL12_BORDE
+// What every banner line starts with.
+#define TAZEL12_INICIO_BANDERA TAZEL12_BORDE " "
 #define TAZEL12_NOMBRE_FASE(s) s,
 #define TAZEL12_BANDERA_FASE(s) TAZEL12_MARCO(s),
 inline constexpr const char* kNombresFase[] = {nullptr, TAZEL12_FASES(TAZEL12_NOMBRE_FASE)};
@@ -15,7 +19,8 @@ inline constexpr const char* kBanderas[] = {nullptr, TAZEL12_FASES(TAZEL12_BANDE
 inline constexpr const char* kTermino = TAZEL12_MARCO("TERMINO");
 #undef TAZEL12_BANDERA_FASE
 #undef TAZEL12_NOMBRE_FASE
-static_assert(std::size(kBanderas) == 6, "five phases, numbered from 1");
+inline constexpr std::uint32_t kNumFases = static_cast<std::uint32_t>(std::size(kNombresFase) - 1);
+static_assert(std::size(kBanderas) == kNumFases + 1, "a banner for each phase, numbered from 1");
 
 // The header's lines that readers look for, each up to its value; the log
 // writes them as parts of one format.
@@ -32,6 +37,11 @@ static_assert(std::size(kBanderas) == 6, "five phases, numbered from 1");
 inline constexpr const char* kLineasLongitud[] = {nullptr, TAZEL12_LINEA_FASE1, TAZEL12_LINEA_FASE2,
                                                   TAZEL12_LINEA_FASE3, TAZEL12_LINEA_FASE4,
                                                   TAZEL12_LINEA_FASE5};
+static_assert(std::size(kLineasLongitud) == kNumFases + 1, "a length line for each phase, numbered from 1");
+
+// The line after the header block of a run started with a seed of its own,
+// up to the seed.
+#define TAZEL12_LINEA_SEMILLA "Semilla: "
 
 // A banner's date line, and an improvement's line around its attempt number
 // and its fitness.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "run/Parametros.h"
+#include "run/Avisos.h"
 
 // <serie> = {<campo> ","}; empty fields add nothing, and text after the last
 // "," is never a value.

@@ -73,7 +73,7 @@ TEST_F(AzarTest, PercentageIsTheRemainderOfAHundredPlusOne) {
   for (std::uint32_t iEsperado : kEsperados) EXPECT_EQ(azar::TirarPorcentaje(), iEsperado);
 }
 
-TEST_F(AzarTest, RelojFijadoYRestaurado) {
+TEST_F(AzarTest, AFixedClockGivesItsTimeUntilNullptrRestoresTheRealOne) {
   g_tRelojFijo = 1234567;
   reloj::Fijar(RelojFijo);
   EXPECT_EQ(reloj::Ahora(), 1234567);

@@ -193,10 +193,12 @@ TEST(CodigoTest, ATextIsTheSameCleanOrToBeNormalised) {
       if (iFuente == 2) o.bFuenteValida = 0;
       for (std::size_t iLugar = 0; iLugar <= iLargo; ++iLugar)
         for (int c = 1; c < 256; c += (iLugar == iLargo ? 1 : 3)) {
+          // A byte in the text, or past its NUL, where it changes nothing; a
+          // text that fills the gene has no byte past its NUL.
+          if (iLugar == iLargo && iLargo + 1 == kTamFuente) break;
           char t[kTamFuente];
           std::memcpy(t, s, sizeof t);
-          // A byte in the text, or past its NUL, where it changes nothing.
-          t[iLugar == iLargo && iLargo + 1 < kTamFuente ? iLargo + 1 : iLugar] = static_cast<char>(c);
+          t[iLugar == iLargo ? iLargo + 1 : iLugar] = static_cast<char>(c);
           ASSERT_EQ(o.Revisar(t), Esperado(t)) << "length " << iLargo << ", byte " << c << " at " << iLugar;
           ++iCasos;
         }

@@ -740,6 +740,7 @@ TEST(TrazadoTest, TheRulesSeeACoveredPlotAndCoveredLabels) {
 TEST_F(GraficoTest, PictureScalesWithTheWindowAndStaysReadable) {
   std::vector<std::pair<std::string, std::string>> aCorridas;
   for (const auto& o : kOrigenes) aCorridas.push_back({o.sQue, Resultados(o)});
+  for (const auto& c : CorridasDificiles()) aCorridas.push_back(c);
   for (const auto& [sQue, sTexto] : aCorridas) {
     SCOPED_TRACE(sQue);
     const std::string sSvg = Dibujar(sTexto);
@@ -755,6 +756,25 @@ TEST_F(GraficoTest, PictureScalesWithTheWindowAndStaysReadable) {
       EXPECT_GE(dMenor * dEscala, 9.0) << dAncho << "x" << dAlto;
     }
   }
+}
+
+// A listing taller than the plots ends beside them and says how many of its
+// lines are left out, instead of stretching the picture.
+TEST_F(GraficoTest, ALongListingEndsBesideThePlots) {
+  const auto aCorridas = CorridasDificiles();
+  const std::string sSvg = Dibujar(aCorridas.back().second);
+  ASSERT_EQ(aCorridas.back().first, "a listing of 66 long genes");
+  const std::string sNota = "... y ";
+  const std::size_t i = sSvg.find(sNota);
+  ASSERT_NE(i, std::string::npos);
+  EXPECT_NE(sSvg.find(" l&#237;neas m&#225;s</text>", i), std::string::npos) << sSvg.substr(i, 60);
+  const Rect oLienzo = Lienzo(sSvg);
+  double yAreas = 0;
+  for (const Rect& a : Areas(sSvg)) yAreas = std::max(yAreas, a.y1);
+  EXPECT_LT(oLienzo.y1 - yAreas, 100.0) << "the picture goes on below its plots";
+  // What is shown is the head of the listing, in its order.
+  EXPECT_NE(sSvg.find(">1: if( W &lt; 99"), std::string::npos);
+  EXPECT_EQ(sSvg.find(">66: if( W"), std::string::npos);
 }
 
 TEST_F(GraficoTest, PicturesAreWellFormedXml) {

@@ -55,7 +55,7 @@ const char kCuatroGenes[] =
     "return Y;\n"
     "}\n";
 
-TEST_F(ListadoTest, EjemploDeCuatroGenesByteAByte) {
+TEST_F(ListadoTest, AFourGeneExampleIsListedByteForByte) {
   CuatroGenes();
   EXPECT_EQ(Listar(), kCuatroGenes);
 }
@@ -75,7 +75,7 @@ TEST_F(ListadoTest, NoGenesGiveOnlyTheHeadAndTheTail) {
   EXPECT_EQ(Listar(), std::string(kCabeza) + kCola);
 }
 
-TEST_F(ListadoTest, LineasDeUnGen) {
+TEST_F(ListadoTest, AGeneLineShowsItsKindVariablesAndJump) {
   struct Caso {
     int iLinea;
     char cTipo, cVariable, cComparador, cVarExpr;

@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -125,15 +127,34 @@ class LoteTest : public ::testing::Test {
     return {s.begin(), s.end()};
   }
 
-  // Whether some process still works in a folder under o.
-  static bool HayProcesosEn(const fs::path& o) {
+  // The processes whose parent is iPadre.
+  static std::vector<pid_t> Hijos(pid_t iPadre) {
+    std::vector<pid_t> v;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+      const std::string sEstado = ejecucion::Leer(e.path() / "stat");
+      const std::size_t i = sEstado.rfind(')');
+      if (i == std::string::npos) continue;
+      std::istringstream ss(sEstado.substr(i + 1));
+      std::string sLetra;
+      long iPpid = 0;
+      if (ss >> sLetra >> iPpid && iPpid == iPadre)
+        v.push_back(static_cast<pid_t>(std::stol(e.path().filename().string())));
+    }
+    return v;
+  }
+
+  // The processes that work in a folder under o.
+  static std::vector<pid_t> ProcesosEn(const fs::path& o) {
+    std::vector<pid_t> v;
     for (const auto& e : fs::directory_iterator("/proc")) {
       std::error_code err;
       const fs::path oCwd = fs::read_symlink(e.path() / "cwd", err);
-      if (!err && oCwd.string().rfind(o.string(), 0) == 0) return true;
+      if (!err && oCwd.string().rfind(o.string(), 0) == 0)
+        v.push_back(static_cast<pid_t>(std::stol(e.path().filename().string())));
     }
-    return false;
+    return v;
   }
+  static bool HayProcesosEn(const fs::path& o) { return !ProcesosEn(o).empty(); }
 
   fs::path oCarpeta;
 };
@@ -202,25 +223,30 @@ TEST_F(LoteTest, SeedsWithoutSemillaAreDistinctAndEachFileSaysItsOwn) {
 // A signal to the batch, or to its whole process group as Ctrl-C sends it,
 // stops every run at once: each file holds only whole entries, no run goes
 // on, no further run starts, and the batch ends by that signal after its
-// table.
+// table. A run that dies of such a signal stops the batch the same way: the
+// group's signal may reach a run, and its end be seen, before the batch
+// hears of it, and no run may start in its place.
 TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
+  enum Destino { kLote, kGrupo, kUnaCorrida };
   struct Caso {
     int iLinea;
     int iSenal;
-    bool bAlGrupo;
+    Destino eDestino;
     int iCorridas, iHilos;
   };
   const Caso kCasos[] = {
-      {__LINE__, SIGINT, true, 3, 3},
-      {__LINE__, SIGTERM, false, 5, 2},
-      {__LINE__, SIGINT, false, 2, 2},
+      {__LINE__, SIGINT, kGrupo, 3, 3},
+      {__LINE__, SIGTERM, kLote, 5, 2},
+      {__LINE__, SIGINT, kLote, 2, 2},
+      {__LINE__, SIGINT, kUnaCorrida, 4, 2},
+      {__LINE__, SIGTERM, kUnaCorrida, 3, 1},
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
     const fs::path o = Preparar("senal-" + std::to_string(c.iLinea), kSinFin);
     const ejecucion::Proceso p = ejecucion::Lanzar(
         o, {"--corridas", std::to_string(c.iCorridas), "--hilos", std::to_string(c.iHilos)},
-        c.bAlGrupo);
+        c.eDestino == kGrupo);
     // Every run under way has written its first banner and then gone on a while.
     const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int i = 1; i <= c.iHilos; ++i)
@@ -229,7 +255,13 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
              std::chrono::steady_clock::now() < oLimite)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ::kill(c.bAlGrupo ? -p.iPid : p.iPid, c.iSenal);
+    if (c.eDestino == kUnaCorrida) {
+      const std::vector<pid_t> aHijos = Hijos(p.iPid);
+      EXPECT_EQ(aHijos.size(), static_cast<std::size_t>(c.iHilos));
+      ::kill(aHijos.empty() ? p.iPid : aHijos[0], c.iSenal);
+    } else {
+      ::kill(c.eDestino == kGrupo ? -p.iPid : p.iPid, c.iSenal);
+    }
     const ejecucion::Salida s = ejecucion::Esperar(p);
     EXPECT_EQ(s.iEstado, 128 + c.iSenal);
     EXPECT_FALSE(HayProcesosEn(o));
@@ -250,10 +282,11 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
       const std::string sArchivo = ejecucion::Leer(oArchivo);
       lectura_registro::Resumen oResumen;
       std::string sMotivo;
-      EXPECT_TRUE(lectura_registro::Leer(ejecucion::SinSemilla(sArchivo),
-                                         lectura_registro::Orden::kCorridas, oResumen, sMotivo))
+      EXPECT_TRUE(lectura_registro::Leer(sArchivo, lectura_registro::Orden::kCorridas, oResumen,
+                                         sMotivo))
           << sMotivo;
       EXPECT_EQ(oResumen.iEncabezados, 1);
+      EXPECT_EQ(std::to_string(oResumen.iSemilla), t.aFilas[i - 1].sSemilla);
       EXPECT_GE(oResumen.iMejoras, 1);
       EXPECT_FALSE(oResumen.bTerminaConTermino);
       // The table has what the file has.
@@ -272,31 +305,72 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
   }
 }
 
-// A batch killed outright cannot stop its runs: each ends at its next report
-// to the batch (a quarter of a second at most), between two entries.
-TEST_F(LoteTest, RunsOfABatchKilledOutrightEndSoonWithWholeEntries) {
-  const fs::path o = Preparar("sigkill", kSinFin);
+// A batch killed outright cannot stop its runs itself: each ends at once,
+// between two entries, even one that makes no report to the batch for a long
+// while (here it waits to open its results file, a pipe that nobody reads).
+TEST_F(LoteTest, RunsOfABatchKilledOutrightEndAtOnceWithWholeEntries) {
+  for (const bool bEspera : {false, true}) {
+    SCOPED_TRACE(bEspera);
+    const fs::path o = Preparar(bEspera ? "sigkill-espera" : "sigkill", kSinFin);
+    if (bEspera) {
+      fs::create_directory(o / Carpeta(1));
+      ASSERT_EQ(::mkfifo((o / Carpeta(1) / "resultados.txt").c_str(), 0600), 0);
+    }
+    const ejecucion::Proceso p =
+        ejecucion::Lanzar(o, {"--corridas", bEspera ? "1" : "2", "--semilla", "9"});
+    const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    if (bEspera) {
+      while (!HayProcesosEn(o / Carpeta(1)) && std::chrono::steady_clock::now() < oLimite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } else {
+      for (int i = 1; i <= 2; ++i)
+        while (ejecucion::Leer(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
+                   std::string::npos &&
+               std::chrono::steady_clock::now() < oLimite)
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(p.iPid, SIGKILL);
+    EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGKILL);
+    const auto oFin = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (HayProcesosEn(o) && std::chrono::steady_clock::now() < oFin)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(HayProcesosEn(o));
+    for (pid_t iPid : ProcesosEn(o)) ::kill(iPid, SIGKILL);  // none, unless the test fails
+    if (bEspera) continue;
+    for (int i = 1; i <= 2; ++i) {
+      lectura_registro::Resumen oResumen;
+      std::string sMotivo;
+      EXPECT_TRUE(lectura_registro::Leer(ejecucion::Leer(o / Carpeta(i) / "resultados.txt"),
+                                         lectura_registro::Orden::kCorridas, oResumen, sMotivo))
+          << i << ": " << sMotivo;
+      EXPECT_EQ(oResumen.iSemillas, 1);
+    }
+  }
+}
+
+// Two batches in one folder would write two runs into each results file: the
+// second is refused before it writes anything, until the first is over.
+TEST_F(LoteTest, ASecondBatchInTheSameFolderWaitsForTheFirst) {
+  const fs::path o = Preparar("dos", kSinFin);
   const ejecucion::Proceso p = ejecucion::Lanzar(o, {"--corridas", "2"});
   const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (int i = 1; i <= 2; ++i)
-    while (ejecucion::Leer(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
-               std::string::npos &&
-           std::chrono::steady_clock::now() < oLimite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ::kill(p.iPid, SIGKILL);
-  EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGKILL);
-  const auto oFin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (HayProcesosEn(o) && std::chrono::steady_clock::now() < oFin)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(HayProcesosEn(o));
-  for (int i = 1; i <= 2; ++i) {
-    lectura_registro::Resumen oResumen;
-    std::string sMotivo;
-    EXPECT_TRUE(lectura_registro::Leer(
-        ejecucion::SinSemilla(ejecucion::Leer(o / Carpeta(i) / "resultados.txt")),
-        lectura_registro::Orden::kCorridas, oResumen, sMotivo))
-        << i << ": " << sMotivo;
-  }
+  while (ejecucion::Leer(o / Carpeta(2) / "resultados.txt").find("SIMPLE EXPRESION") ==
+             std::string::npos &&
+         std::chrono::steady_clock::now() < oLimite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const ejecucion::Salida s = ejecucion::Ejecutar(o, {"--corridas", "3", "--tiempo", "0.2"});
+  EXPECT_EQ(s.iEstado, kSalidaResultados);
+  EXPECT_EQ(s.sSalida, "");
+  EXPECT_NE(s.sError.find("tazel12: otro lote corre ya en esta carpeta"), std::string::npos)
+      << s.sError;
+  EXPECT_FALSE(fs::exists(o / Carpeta(3)));
+  ::kill(p.iPid, SIGTERM);
+  EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGTERM);
+  // Once the first is over, the folder takes another.
+  const ejecucion::Salida t = ejecucion::Ejecutar(o, {"--corridas", "3", "--tiempo", "0.2"});
+  EXPECT_EQ(t.iEstado, kSalidaTermino) << t.sError;
+  EXPECT_TRUE(fs::exists(o / Carpeta(3)));
 }
 
 // --hasta with a batch: the first run that reaches the bound ends the batch;
@@ -328,6 +402,11 @@ TEST_F(LoteTest, HastaEndsTheBatchAtTheFirstRunThatReachesIt) {
       }
       const std::string sArchivo = ejecucion::Leer(o / Carpeta(i) / "resultados.txt");
       EXPECT_TRUE(TerminaConTermino(sArchivo));
+      lectura_registro::Resumen oResumen;
+      std::string sMotivo;
+      EXPECT_TRUE(lectura_registro::Leer(sArchivo, lectura_registro::Orden::kCorridas, oResumen,
+                                         sMotivo, {}, lectura_registro::Termino::kCualquierFase))
+          << sMotivo;
       const Ultima u = UltimaMejora(sArchivo);
       EXPECT_EQ(t.aFilas[i - 1].sAprox, u.sAprox);
       if (u.sAprox != "0.000000") continue;
@@ -357,10 +436,82 @@ TEST_F(LoteTest, TiempoEndsTheBatch) {
   EXPECT_FALSE(fs::exists(o / Carpeta(3)));
 }
 
+// A run that cannot start, or cannot write its results file, ends the batch
+// with status 3: no run starts after it, its row says so without a fitness
+// it never had, and the messages name its folder in the program's words.
+TEST_F(LoteTest, ARunThatCannotStartOrWriteEndsTheBatchAndSaysWhich) {
+  struct Caso {
+    int iLinea;
+    bool bArchivo;  // corrida-002 is a plain file; otherwise its results file is a folder
+    int iFilas;
+    const char* sMensaje;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, true, 1,
+       "tazel12: corrida-002 existe y no es una carpeta: la corrida 002 no puede empezar"},
+      {__LINE__, false, 2, "tazel12: la corrida 002, en corrida-002/, termin"},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const fs::path o = Preparar("falla-" + std::to_string(c.iLinea), kCorto);
+    if (c.bArchivo)
+      std::ofstream(o / Carpeta(2)) << "not a folder\n";
+    else
+      fs::create_directories(o / Carpeta(2) / "resultados.txt");
+    const ejecucion::Salida s =
+        ejecucion::Ejecutar(o, {"--corridas", "3", "--hilos", "1", "--semilla", "5"});
+    EXPECT_EQ(s.iEstado, kSalidaResultados);
+    EXPECT_NE(s.sError.find(c.sMensaje), std::string::npos) << s.sError;
+    EXPECT_EQ(s.sError.find("irectory"), std::string::npos) << s.sError;
+    EXPECT_FALSE(fs::exists(o / Carpeta(3)));
+    const Tabla t = LeerTabla(s.sSalida);
+    ASSERT_EQ(t.aFilas.size(), static_cast<std::size_t>(c.iFilas)) << s.sSalida;
+    EXPECT_TRUE(TerminaConTermino(ejecucion::Leer(o / Carpeta(1) / "resultados.txt")));
+    if (c.iFilas < 2) continue;
+    const Fila& f = t.aFilas[1];
+    EXPECT_EQ(f.sAprox, "-");
+    EXPECT_EQ(f.sGenes, "-");
+    EXPECT_EQ(f.sResto, "  estado 3");
+    EXPECT_EQ(t.sMejor.rfind("La mejor: corrida 001, ", 0), 0u) << t.sMejor;
+  }
+}
+
+// The shape of a status line, its numbers each as "#": the fields it shows,
+// separated by " | ".
+std::string Forma(const std::string& s) {
+  std::string r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool bCifra = (s[i] >= '0' && s[i] <= '9') || s[i] == '.';
+    if (!bCifra)
+      r += s[i];
+    else if (r.empty() || r.back() != '#')
+      r += '#';
+  }
+  return r;
+}
+
+// Whether a status line is made of whole fields: the runs done and the best
+// fitness always, the others whole or not at all.
+bool CamposEnteros(const std::string& s) {
+  const std::set<std::string> kRuns = {"corridas # de #", "corridas # de # (# en curso)"};
+  const std::set<std::string> kMejor = {"mejor -", "mejor #", "mejor # (corrida #)"};
+  std::vector<std::string> a;
+  const std::string sForma = Forma(s);
+  for (std::size_t i = 0;;) {
+    const std::size_t j = sForma.find(" | ", i);
+    a.push_back(sForma.substr(i, j == std::string::npos ? j : j - i));
+    if (j == std::string::npos) break;
+    i = j + 3;
+  }
+  return (a.size() == 2 || (a.size() == 3 && a[2] == "# intentos/s")) && kRuns.count(a[0]) &&
+         kMejor.count(a[1]);
+}
+
 // On a terminal the batch keeps one status line on standard error, within
-// the terminal's width, and takes it away before the table.
+// the terminal's width, and takes it away before the table. A narrow one
+// loses whole fields, the least useful first, never a piece of a number.
 TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
-  for (const unsigned short iAncho : {std::uint16_t{200}, std::uint16_t{40}}) {
+  for (const unsigned short iAncho : {std::uint16_t{200}, std::uint16_t{80}, std::uint16_t{40}}) {
     SCOPED_TRACE(iAncho);
     const int iMaestro = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(iMaestro, 0);
@@ -414,7 +565,7 @@ TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
       if (sLinea.empty()) continue;  // the line taken away
       ++iLineas;
       EXPECT_LT(sLinea.size(), iAncho) << sLinea;
-      EXPECT_EQ(sLinea.rfind("corridas ", 0), 0u) << sLinea;
+      EXPECT_TRUE(CamposEnteros(sLinea)) << sLinea;
       if (iAncho == 200) {
         // Runs done of 3, the best so far and its run, attempts a second over all.
         EXPECT_NE(sLinea.find(" de 3 ("), std::string::npos) << sLinea;

@@ -288,14 +288,27 @@ std::string TextoAlAzar(std::mt19937& r) {
   return s;
 }
 
-const float kPuntos[] = {0.0f, -0.0f, 1.0f, 2.0f, -2.5f, 3.0f,  1e-45f, -1e-38f,
-                         1e30f, -3e38f, kInf, -kInf, kNaN, 9999998.0f};
+// Exact small values, signed zeros and the extremes, then values whose
+// products and sums are inexact in float, fixed ones and random bits: a step
+// that rounds where the definition does not (or fails to) shows only there.
+const std::vector<float> kPuntos = [] {
+  std::vector<float> v = {0.0f, -0.0f, 1.0f, 2.0f, -2.5f, 3.0f, 1e-45f, -1e-38f, 1e30f, -3e38f, kInf, -kInf,
+                          kNaN, 9999998.0f, 0.1f, -1.7f, 3.3333333f, 1234.567f};
+  std::mt19937 r(291);
+  for (int i = 0; i < 6; ++i) {
+    // A random sign and 23 random bits of mantissa, of a size from 1/64 to 4096.
+    const std::uint32_t iExponente = 121u + static_cast<std::uint32_t>(r() % 19u);
+    v.push_back(std::bit_cast<float>((static_cast<std::uint32_t>(r()) & 0x807FFFFFu) | (iExponente << 23)));
+  }
+  return v;
+}();
 
-TEST(ModeloTest, AgreesWithTheCompilerAndTheEvaluator) {
+TEST(ModeloTest, AgreesWithTheCompilerTheEvaluatorAndTheInterpreter) {
   std::mt19937 r(18);
   auto pGenerador = std::make_unique<GeneradorExpresion>();
+  auto pSer = std::make_unique<SerVivo>();
   const std::uint32_t iEstado = azar::g_iEstado;
-  int iFallas = 0;
+  int iFallas = 0, iEvaluaciones = 0, iProgramas = 0;
   for (int i = 0; i < 6000; ++i) {
     std::string sTexto;
     if (i % 2) {
@@ -309,11 +322,27 @@ TEST(ModeloTest, AgreesWithTheCompilerAndTheEvaluator) {
       sTexto = pGenerador->sTemporal;
     }
     const modelo::Compilada oModelo = modelo::Compilar(sTexto);
+    // The text as the one gene of a program, "Y = E", which the interpreter
+    // runs through its own steps.
+    const bool bGen = sTexto.size() < kTamExpresionGen;
+    modelo::Programa oPrograma;
+    oPrograma.iNumCiclos = 1;
+    oPrograma.aGenes.push_back({'S', 'Y', '=', 'X', sTexto, 0});
+    if (bGen) {
+      Gen& g = pSer->aGenes[1];
+      g = Gen{0, 'S', 'Y', '=', 'X', {}, 0};
+      std::memcpy(g.sExpresion, sTexto.c_str(), sTexto.size() + 1);
+      pSer->iNumGenes = 1;
+      pSer->iNumCiclos = 1;
+      pSer->Compilar();
+      ++iProgramas;
+    }
     for (const float fX : kPuntos) {
       const float fY = kPuntos[Hasta(r, std::size(kPuntos))];
       SCOPED_TRACE("\"" + sTexto + "\" at x=" + std::to_string(fX) + " y=" + std::to_string(fY));
       const modelo::Valor v = modelo::Evaluar(oModelo, fX, fY);
       iFallas += v.bFalla;
+      ++iEvaluaciones;
       auto pExpr = std::make_unique<Expresion>();
       std::string sCopia = sTexto;
       const float fPrueba = pExpr->Preparar(sCopia.data(), fX, fY);
@@ -322,12 +351,17 @@ TEST(ModeloTest, AgreesWithTheCompilerAndTheEvaluator) {
       ASSERT_EQ(sCopia.c_str(), modelo::Normalizar(sTexto));
       ASSERT_TRUE(MismoFloat(pExpr->Evaluar(fX, fY), v.f));
       ASSERT_EQ(pExpr->bError != 0, v.bFalla);
+      if (bGen) {
+        std::vector<std::uint8_t> aEjecutados;
+        ASSERT_TRUE(MismoFloat(pSer->Ejecutar(fX), modelo::Ejecutar(oPrograma, {oModelo}, fX, aEjecutados)));
+      }
     }
   }
   azar::g_iEstado = iEstado;
+  EXPECT_GT(iProgramas, 6000 * 9 / 10);
   // Both kinds of text are common enough to have been compared.
-  EXPECT_GT(iFallas, 6000 * 2);
-  EXPECT_LT(iFallas, 6000 * 12);
+  EXPECT_GT(iFallas, iEvaluaciones / 7);
+  EXPECT_LT(iFallas, iEvaluaciones * 6 / 7);
 }
 
 // A program from the search's own generator, with jumps pointed anywhere,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -168,11 +169,48 @@ TEST(OpcionesTest, GoodValuesReachTheSearch) {
   }
 }
 
-TEST(OpcionesTest, TheUsageTextFollowsTheTerminal) {
+// Latin-1 to UTF-8, apart from the program's converter.
+std::string Utf8(const std::string& s) {
+  std::string r;
+  for (unsigned char c : s) {
+    if (c < 0x80) {
+      r += static_cast<char>(c);
+    } else {
+      r += static_cast<char>(0xC0 | (c >> 6));
+      r += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return r;
+}
+
+// Every word of the program in the terminal's character set, those of a
+// refusal's value too; the value given goes as it came.
+TEST(OpcionesTest, TheUsageTextAndTheRefusalsFollowTheTerminal) {
   mensaje::Fijar(1);
-  const Salida o = Analizar({"--ayuda"});
-  EXPECT_NE(o.sSalida.find("versi\xC3\xB3n"), std::string::npos);
-  EXPECT_EQ(o.sSalida.find("versi\xF3n"), std::string::npos);
+  const Salida oUso = Analizar({"--ayuda"});
+  EXPECT_NE(oUso.sSalida.find("versi\xC3\xB3n"), std::string::npos);
+  EXPECT_EQ(oUso.sSalida.find("versi\xF3n"), std::string::npos);
+  struct Caso {
+    int iLinea;
+    std::vector<const char*> aArgs;
+    std::string sAntes, sValor, sDespues;  // the message, Latin-1 around the value given
+  };
+  const Caso kCasos[] = {
+      {__LINE__, {"--hasta", "-1"}, "tazel12: --hasta \xAB", "-1",
+       "\xBB: el valor debe ser una aproximaci\xF3n de 0 en adelante\n"},
+      {__LINE__, {"--hasta"}, "tazel12: a --hasta le falta su valor, una aproximaci\xF3n de 0 en adelante\n", "", ""},
+      {__LINE__, {"--tiempo", "0"}, "tazel12: --tiempo \xAB", "0",
+       "\xBB: el valor debe ser un n\xFAmero de segundos mayor que 0\n"},
+      {__LINE__, {"--semilla", "\xF1"}, "tazel12: --semilla \xAB", "\xF1",
+       "\xBB: el valor debe ser un entero de 0 a 4294967295\n"},
+      {__LINE__, {"--hilos", "2"}, "tazel12: --hilos va con --corridas: diga cu\xE1ntas corridas\n", "", ""},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const Salida o = Analizar(c.aArgs);
+    EXPECT_EQ(o.iEstado, 2);
+    EXPECT_EQ(o.sError, Utf8(c.sAntes) + c.sValor + Utf8(c.sDespues));
+  }
   mensaje::Fijar(-1);
 }
 

@@ -268,7 +268,8 @@ TEST_F(RobustezTest, ResultsFileThatFailsDuringTheRunEndsItWithStatus3) {
 // and the kernel may end a write that spans pages early when it comes, so
 // then the last entry of the run may be cut, but only at a page boundary.
 TEST_F(RobustezTest, RunsKilledAtAnyMomentLeaveOnlyWholeEntries) {
-  // The 300 runs append some 400 KiB to one file.
+  // The 301 runs append some 400 to 750 KiB to one file (the sanitizer build
+  // least, a busy machine most); 4 MiB leaves a wide margin.
   if (ayuda::LimiteDeArchivo() < std::uintmax_t{4} << 20)
     GTEST_SKIP() << "the file-size limit is below what the runs append";
   EscribirAjustes(oCarpeta, kSinFin);

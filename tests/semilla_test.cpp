@@ -14,6 +14,7 @@
 #include "run/Parametros.h"
 #include "tests/Corrida.h"
 #include "tests/Ejecucion.h"
+#include "tests/apoyo/LecturaRegistro.h"
 
 namespace {
 
@@ -282,6 +283,59 @@ TEST_F(SemillaTest, TiempoEndsTheRunAtItsLimit) {
   const std::string sSin = Correr("sin", kEscalon, o);
   o.dTiempo = 1e6;
   EXPECT_EQ(SinFechas(Correr("con", kEscalon, o)), SinFechas(sSin));
+}
+
+// The tests' own reader of results files takes what these runs write: the
+// seed line in its one place, right after the header, and "TERMINO" right
+// after phase 1, where --hasta ends this run; anything else stays refused.
+TEST_F(SemillaTest, TheFilesOfTheseRunsAreWholeRunsToTheReader) {
+  Opciones o = ConSemilla(4294967295u);
+  o.bHasta = true;
+  o.fHasta = 1e30f;  // the first improvement ends the run
+  const std::string sCorrida = Correr("lector", {}, o);
+  const std::string kLinea = "Semilla: 4294967295\n";
+  const std::size_t iSemilla = sCorrida.find(kLinea);
+  ASSERT_NE(iSemilla, std::string::npos);
+  const std::string sSinSemilla = ejecucion::SinSemilla(sCorrida);
+  std::string sSemillaTarde = sSinSemilla;
+  sSemillaTarde.insert(sSemillaTarde.find("Intento: ["), kLinea);
+  const auto Cambiada = [&](const std::string& sLinea) {
+    return std::string(sCorrida).replace(iSemilla, kLinea.size(), sLinea);
+  };
+  using lectura_registro::Termino;
+  struct Caso {
+    int iLinea;
+    std::string sTexto;
+    Termino eTermino;
+    bool bBien;
+    long long iSemilla;  // the seed read, when bBien
+  };
+  const Caso kCasos[] = {
+      {__LINE__, sCorrida, Termino::kCualquierFase, true, 4294967295ll},
+      {__LINE__, sCorrida, Termino::kFases, false, 0},  // a run of the phases never ends there
+      {__LINE__, sSinSemilla, Termino::kCualquierFase, true, -1},
+      {__LINE__, sSemillaTarde, Termino::kCualquierFase, false, 0},
+      {__LINE__, Cambiada("Semilla: 0\n"), Termino::kCualquierFase, true, 0},
+      {__LINE__, Cambiada(kLinea + kLinea), Termino::kCualquierFase, false, 0},
+      {__LINE__, Cambiada("Semilla: 4294967296\n"), Termino::kCualquierFase, false, 0},
+      {__LINE__, Cambiada("Semilla: -1\n"), Termino::kCualquierFase, false, 0},
+      {__LINE__, Cambiada("Semilla: 07\n"), Termino::kCualquierFase, false, 0},
+      {__LINE__, Cambiada("Semilla: \n"), Termino::kCualquierFase, false, 0},
+      {__LINE__, Cambiada("Semilla: 7 \n"), Termino::kCualquierFase, false, 0},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    lectura_registro::Resumen oResumen;
+    std::string sMotivo;
+    EXPECT_EQ(lectura_registro::Leer(c.sTexto, lectura_registro::Orden::kCorridas, oResumen,
+                                     sMotivo, {}, c.eTermino),
+              c.bBien)
+        << sMotivo;
+    if (!c.bBien) continue;
+    EXPECT_EQ(oResumen.iSemilla, c.iSemilla);
+    EXPECT_EQ(oResumen.iMejoras, 1);
+    EXPECT_TRUE(oResumen.bTerminaConTermino);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ enum class Orden {
   kMezcladas,  // several runs appending at once: whole entries in any order
 };
 
+// Where a run may end with "TERMINO" (kCorridas only).
+enum class Termino {
+  kFases,          // after phase 3 or 5, as the phases end a run
+  kCualquierFase,  // after any phase too, as --hasta and --tiempo end it
+};
+
 // One improvement entry as the file shows it.
 struct Mejora {
   int iFase = 0;                    // phase of the banner before it (kCorridas only)
@@ -28,6 +34,8 @@ struct Mejora {
 
 struct Resumen {
   int iEncabezados = 0;
+  int iSemillas = 0;                // headers followed by a "Semilla: N" line
+  long long iSemilla = -1;          // N of the last of them; -1 for none
   int aBanderas[7] = {};            // 1..5 the phase banners, 6 the "TERMINO" banner
   int iMejoras = 0;
   bool bTerminaConTermino = false;  // the last entry is a "TERMINO" banner
@@ -201,7 +209,7 @@ inline std::string Encabezado(std::string_view sEntrada, std::string_view sSalid
 // sEncabezado, when not empty, is the exact header block every run must
 // have written. False, with sMotivo naming the line, at the first fault.
 inline bool Leer(std::string_view sTexto, Orden eOrden, Resumen& oResumen, std::string& sMotivo,
-                 std::string_view sEncabezado = {}) {
+                 std::string_view sEncabezado = {}, Termino eTermino = Termino::kFases) {
   using namespace detalle;
   oResumen = Resumen{};
   if (!sTexto.empty() && sTexto.back() != '\n') {
@@ -243,6 +251,18 @@ inline bool Leer(std::string_view sTexto, Orden eOrden, Resumen& oResumen, std::
       }
       i += kLineas;
       ++oResumen.iEncabezados;
+      // A run with a seed of its own names it in the header's own write.
+      if (i < aLineas.size() && aLineas[i].substr(0, 9) == "Semilla: ") {
+        const std::string_view sSemilla = aLineas[i].substr(9);
+        if (!EsNumero(sSemilla) || (sSemilla.size() > 1 && sSemilla[0] == '0') ||
+            std::stoull(std::string(sSemilla)) > 0xFFFFFFFFull) {
+          sMotivo = Linea(i, "a seed line that is not a seed");
+          return false;
+        }
+        ++oResumen.iSemillas;
+        oResumen.iSemilla = std::stoll(std::string(sSemilla));
+        ++i;
+      }
       oResumen.bTerminaConTermino = false;
       iFase = -1;
       bHayMejora = false;
@@ -267,7 +287,8 @@ inline bool Leer(std::string_view sTexto, Orden eOrden, Resumen& oResumen, std::
       if (bOrden) {
         const bool bSigue = (iFase == -1 && iBandera == 1) ||
                             (iFase >= 1 && iFase <= 4 && iBandera == iFase + 1) ||
-                            (iBandera == 6 && (iFase == 3 || iFase == 5));
+                            (iBandera == 6 && (iFase == 3 || iFase == 5)) ||
+                            (iBandera == 6 && iFase >= 1 && eTermino == Termino::kCualquierFase);
         if (!bSigue) {
           sMotivo = Linea(i + 1, "a banner out of the order of the phases");
           return false;
