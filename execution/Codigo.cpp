@@ -13,6 +13,39 @@ namespace {
 // way.)
 bool Marcado(unsigned char c) { return c < 33 || c >= 128 || (c >= 'A' && c <= 'Z'); }
 
+// A row of one term ends with its last operand step and Termino (after
+// Carga or Div) or TerminoM (after Mul1, Mul or Producto): one step does
+// both. Paso::Compilar when the two do not fold.
+Paso Fundido(Paso e, Paso eFin) {
+  const int i = static_cast<int>(e);
+  if (eFin == Paso::Termino && e >= Paso::CargaX && e <= Paso::DivR)
+    return static_cast<Paso>(static_cast<int>(Paso::CargaFinX) + i - static_cast<int>(Paso::CargaX));
+  if (eFin != Paso::TerminoM) return Paso::Compilar;
+  if (e >= Paso::Mul1X && e <= Paso::MulR)
+    return static_cast<Paso>(static_cast<int>(Paso::Mul1FinX) + i - static_cast<int>(Paso::Mul1X));
+  if (e >= Paso::ProductoXX && e <= Paso::ProductoRR)
+    return static_cast<Paso>(static_cast<int>(Paso::ProductoFinXX) + i - static_cast<int>(Paso::ProductoXX));
+  return Paso::Compilar;
+}
+
+// The steps with every such pair folded; how many are left. The end's group
+// (c) goes with it.
+int FundirTerminos(PasoCodigo* aPasos, int n) {
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    aPasos[m] = aPasos[i];
+    if (i + 1 < n) {
+      if (const Paso e = Fundido(aPasos[i].eTipo, aPasos[i + 1].eTipo); e != Paso::Compilar) {
+        aPasos[m].eTipo = e;
+        aPasos[m].c = aPasos[i + 1].c;
+        ++i;
+      }
+    }
+    ++m;
+  }
+  return m;
+}
+
 }  // namespace
 
 // Eight bytes at a time: every search attempt looks at every gene's text,
@@ -67,7 +100,7 @@ void Codigo::Compilar(const char* sTexto) {
     aPasos[0] = PasoCodigo{Paso::Falla, 0, 0, 0, 0.0f};
     iFin = 1;
   } else {
-    iFin = static_cast<std::uint8_t>(n);
+    iFin = static_cast<std::uint8_t>(FundirTerminos(aPasos, n));
   }
   aPasos[iFin] = oFinal;
 }

@@ -48,6 +48,14 @@
   P(PrimeroFXX) P(PrimeroFXK) P(PrimeroFKX)                                            \
   P(SumaFinFXX) P(SumaFinFXK) P(SumaFinFKX)                                            \
   P(RestaFinFXX) P(RestaFinFXK) P(RestaFinFKX)                                         \
+  /* A row of one term: its last operand step and its end in one, as the code */    \
+  /* of a gene has them (the translation writes the two). */                          \
+  P(CargaFinX) P(CargaFinK) P(CargaFinR) /* Carga, then Termino */                    \
+  P(DivFinX) P(DivFinK) P(DivFinR)      /* Div, then Termino */                        \
+  P(Mul1FinX) P(Mul1FinK) P(Mul1FinR)   /* Mul1, then TerminoM */                      \
+  P(MulFinX) P(MulFinK) P(MulFinR)      /* Mul, then TerminoM */                       \
+  P(ProductoFinXX) P(ProductoFinXK) P(ProductoFinXR) P(ProductoFinKX) /* Producto, */  \
+  P(ProductoFinKR) P(ProductoFinRX) P(ProductoFinRK) P(ProductoFinRR) /* TerminoM */   \
   P(Resultado)                          /* f = K: the top level is constant */         \
   P(SoloX)                              /* the whole expression is x */                \
   P(SumaXK) P(RestaXK) P(RestaKX) P(MulXK) P(DivXK) P(DivKX)                           \
@@ -90,6 +98,18 @@ static_assert(Consecutivos({Paso::RestaX, Paso::RestaK, Paso::RestaR}));
 static_assert(Consecutivos({Paso::SumaFinX, Paso::SumaFinK, Paso::SumaFinR}));
 static_assert(Consecutivos({Paso::RestaFinX, Paso::RestaFinK, Paso::RestaFinR}));
 static_assert(Consecutivos({Paso::Termino, Paso::TerminoM}));
+// A row of one term's ends, by the operand step they fold in.
+static_assert(Consecutivos({Paso::CargaFinX, Paso::CargaFinK, Paso::CargaFinR, Paso::DivFinX,
+                            Paso::DivFinK, Paso::DivFinR, Paso::Mul1FinX, Paso::Mul1FinK,
+                            Paso::Mul1FinR, Paso::MulFinX, Paso::MulFinK, Paso::MulFinR}));
+static_assert(Consecutivos({Paso::CargaX, Paso::CargaK, Paso::CargaR, Paso::DivX, Paso::DivK,
+                            Paso::DivR, Paso::Mul1X, Paso::Mul1K, Paso::Mul1R, Paso::MulX,
+                            Paso::MulK, Paso::MulR}));
+static_assert(Consecutivos({Paso::ProductoXX, Paso::ProductoXK, Paso::ProductoXR, Paso::ProductoKX,
+                            Paso::ProductoKR, Paso::ProductoRX, Paso::ProductoRK, Paso::ProductoRR}));
+static_assert(Consecutivos({Paso::ProductoFinXX, Paso::ProductoFinXK, Paso::ProductoFinXR,
+                            Paso::ProductoFinKX, Paso::ProductoFinKR, Paso::ProductoFinRX,
+                            Paso::ProductoFinRK, Paso::ProductoFinRR}));
 static_assert(Consecutivos({Paso::Primero, Paso::PrimeroM}));
 static_assert(Consecutivos({Paso::Suma, Paso::SumaM}));
 static_assert(Consecutivos({Paso::Resta, Paso::RestaM}));

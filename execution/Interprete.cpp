@@ -261,10 +261,57 @@ lRestaFin:
 #undef TAZEL12_DOS_FACTORES
 #undef TAZEL12_TERMINOS
 #undef TAZEL12_PRODUCTO
-#undef TAZEL12_FIN
 #undef TAZEL12_R
 #undef TAZEL12_K
 #undef TAZEL12_X
+
+// A row of one term, its last operand step and its end in one.
+lCargaFinX:
+  TAZEL12_FIN(x)
+lCargaFinK:
+  TAZEL12_FIN(q->fValor)
+lCargaFinR:
+  TAZEL12_FIN(aGrupos[q->a])
+lDivFinX:
+  if (DivisorNulo(x)) TAZEL12_DEVOLVER(kPenalizacion);
+  TAZEL12_FIN(fCadena / x)
+lDivFinK:  // never zero: that gene fails as a whole
+  TAZEL12_FIN(fCadena / q->fValor)
+lDivFinR : {
+  const float v = aGrupos[q->a];
+  if (DivisorNulo(v)) TAZEL12_DEVOLVER(kPenalizacion);
+  TAZEL12_FIN(fCadena / v)
+}
+lMul1FinX:
+  TAZEL12_FIN(fCadena * x)
+lMul1FinK:
+  TAZEL12_FIN(fCadena * q->fValor)
+lMul1FinR:
+  TAZEL12_FIN(fCadena * aGrupos[q->a])
+// (p * c) is rounded to float first, as MulX leaves it in p.
+lMulFinX:
+  TAZEL12_FIN((fProducto * fCadena) * x)
+lMulFinK:
+  TAZEL12_FIN((fProducto * fCadena) * q->fValor)
+lMulFinR:
+  TAZEL12_FIN((fProducto * fCadena) * aGrupos[q->a])
+lProductoFinXX:
+  TAZEL12_FIN(x * x)
+lProductoFinXK:
+  TAZEL12_FIN(x * q->fValor)
+lProductoFinXR:
+  TAZEL12_FIN(x * aGrupos[q->b])
+lProductoFinKX:
+  TAZEL12_FIN(q->fValor * x)
+lProductoFinKR:
+  TAZEL12_FIN(q->fValor * aGrupos[q->b])
+lProductoFinRX:
+  TAZEL12_FIN(aGrupos[q->a] * x)
+lProductoFinRK:
+  TAZEL12_FIN(aGrupos[q->a] * q->fValor)
+lProductoFinRR:
+  TAZEL12_FIN(aGrupos[q->a] * aGrupos[q->b])
+#undef TAZEL12_FIN
 
 lResultado:
   f = q->fValor;

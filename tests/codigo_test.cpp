@@ -68,10 +68,10 @@ TEST(CodigoTest, ExpressionTextsTranslateToTheseSteps) {
       {__LINE__, "x/x", "DivXX"},
       {__LINE__, "x+y", "SumaXK"},
       // Chains and products: a product starts from its first two factors.
-      {__LINE__, "y", "CargaK, Termino"},  // y is 0 in a run
-      {__LINE__, "x*x*x", "ProductoXX, MulX, TerminoM"},
-      {__LINE__, "x/2/3", "CargaX, DivK k=2, DivK k=3, Termino"},
-      {__LINE__, "x*2*3", "ProductoXK k=2, MulK k=3, TerminoM"},
+      {__LINE__, "y", "CargaFinK"},  // y is 0 in a run
+      {__LINE__, "x*x*x", "ProductoXX, MulFinX"},
+      {__LINE__, "x/2/3", "CargaX, DivK k=2, DivFinK k=3"},
+      {__LINE__, "x*2*3", "ProductoXK k=2, MulFinK k=3"},
       // Rows of two terms are summed in float; a term of two factors, x or a
       // constant, folds into the step that ends it.
       {__LINE__, "x*x+1", "PrimeroFXX, SumaFinFK k=1"},
@@ -86,21 +86,21 @@ TEST(CodigoTest, ExpressionTextsTranslateToTheseSteps) {
       {__LINE__, "x*2+x*3-x", "ProductoXK k=2, PrimeroM, ProductoXK k=3, SumaM, RestaFinX"},
       // Each group's row ends by storing it in its slot (c), read back later; a
       // constant group is folded.
-      {__LINE__, "(x+1)*(x-1)", "PrimeroFX, RestaFinFK k=1, PrimeroFX, SumaFinFK c=1 k=1, ProductoRR a=1, TerminoM"},
-      {__LINE__, "(x+1)/x", "PrimeroFX, SumaFinFK k=1, CargaR, DivX, Termino"},
-      {__LINE__, "x/(x-1)", "PrimeroFX, RestaFinFK k=1, CargaX, DivR, Termino"},
-      {__LINE__, "(x*x)-(x/3)", "CargaX, DivK k=3, Termino, ProductoXX, TerminoM c=1, PrimeroFR a=1, RestaFinFR"},
+      {__LINE__, "(x+1)*(x-1)", "PrimeroFX, RestaFinFK k=1, PrimeroFX, SumaFinFK c=1 k=1, ProductoFinRR a=1"},
+      {__LINE__, "(x+1)/x", "PrimeroFX, SumaFinFK k=1, CargaR, DivFinX"},
+      {__LINE__, "x/(x-1)", "PrimeroFX, RestaFinFK k=1, CargaX, DivFinR"},
+      {__LINE__, "(x*x)-(x/3)", "CargaX, DivFinK k=3, ProductoFinXX c=1, PrimeroFR a=1, RestaFinFR"},
       // A term after "^" adds nothing: only its divisors are checked.
       {__LINE__, "x^2", "PrimeroX, Redondeo"},
       {__LINE__, "2^x", "PrimeroK k=2, Redondeo"},
       {__LINE__, "x^2/x", "PrimeroX, ComprobarX, Redondeo"},
       {__LINE__, "x^(x-1)/x", "PrimeroFX, RestaFinFK k=1, PrimeroX, ComprobarX, Redondeo"},
-      {__LINE__, "x-2^(x)/x", "CargaX, Termino, PrimeroX, RestaK k=2, ComprobarX, Redondeo"},
+      {__LINE__, "x-2^(x)/x", "CargaFinX, PrimeroX, RestaK k=2, ComprobarX, Redondeo"},
       // A group that no operand reads is still computed; a chain within a product.
-      {__LINE__, "1(x)", "CargaX, Termino, Resultado k=1"},
-      {__LINE__, "x/(x-x)*2", "PrimeroFX, RestaFinFX, CargaX, DivR, Mul1K k=2, TerminoM"},
+      {__LINE__, "1(x)", "CargaFinX, Resultado k=1"},
+      {__LINE__, "x/(x-x)*2", "PrimeroFX, RestaFinFX, CargaX, DivR, Mul1FinK k=2"},
       {__LINE__, "2*x/x", "ProductoKX k=2, DivX, TerminoM"},
-      {__LINE__, "(x+1)*2*x", "PrimeroFX, SumaFinFK k=1, ProductoRK k=2, MulX, TerminoM"},
+      {__LINE__, "(x+1)*2*x", "PrimeroFX, SumaFinFK k=1, ProductoRK k=2, MulFinX"},
       // Texts that fail at every evaluation, and a long text, which has steps too.
       {__LINE__, "x+", "Falla"},
       {__LINE__, "(1/0)*x", "Falla"},
@@ -108,8 +108,8 @@ TEST(CodigoTest, ExpressionTextsTranslateToTheseSteps) {
       {__LINE__, "-x", "RestaKX"},
       {__LINE__,
        "(x+x+x+x+x+x+x+x+x)*(x-x-x-x-x-x-x-x-x)+(x*x*x*x*x*x*x*x*x)/(x/x/x/x/x/x/x/x)-x*x*x*x",
-       "CargaX, DivX, DivX, DivX, DivX, DivX, DivX, DivX, Termino, ProductoXX, MulX, MulX, "
-       "MulX, MulX, MulX, MulX, MulX, TerminoM c=1, PrimeroX, RestaX, RestaX, RestaX, "
+       "CargaX, DivX, DivX, DivX, DivX, DivX, DivX, DivFinX, ProductoXX, MulX, MulX, "
+       "MulX, MulX, MulX, MulX, MulFinX c=1, PrimeroX, RestaX, RestaX, RestaX, "
        "RestaX, RestaX, RestaX, RestaX, RestaFinX c=2, PrimeroX, SumaX, SumaX, SumaX, "
        "SumaX, SumaX, SumaX, SumaX, SumaFinX c=3, ProductoRR a=3 b=2, PrimeroM, "
        "CargaR a=1, DivR, Suma, ProductoXX, MulX, MulX, RestaFinM"},

@@ -580,9 +580,12 @@ TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
     }
   }
   EXPECT_GT(iResultados, 10000);  // of 256000 runs
-  // Every kind of step but the compile marker came up in the genes run.
+  // Every kind of step but the compile markers came up in the genes run, and
+  // Termino, which a gene's code always folds into the step before it.
   for (int k = static_cast<int>(Paso::Falla); k <= static_cast<int>(Paso::AsignarSigue); ++k)
-    EXPECT_GT(aVistos[k], 0) << "step kind " << k;
+    if (k != static_cast<int>(Paso::Termino)) {
+      EXPECT_GT(aVistos[k], 0) << "step kind " << k;
+    }
 }
 
 // One gene of every short shape over inputs of every size, subnormals and
