@@ -185,6 +185,45 @@ BENCHMARK(BM_IntentoDeFase)
     ->Args({4, 0})
     ->Args({5, 0});
 
+// The same attempts of a phase at every iteration: the search is put back
+// to one state, the random source and the clock with it, before each run of
+// kIntentosFijos attempts. BM_IntentoDeFase goes on from where its last
+// iteration left the search, so that two builds timed side by side run
+// different attempts as soon as their iteration counts differ; here they run
+// the same ones.
+constexpr int kIntentosFijos = 20000;
+void BM_IntentosFijos(benchmark::State& state) {
+  const int iFase = static_cast<int>(state.range(0));
+  Carpeta oCarpeta("Tazel12.ini", AjustesDeFase(iFase, false));
+  const char* sError = nullptr;
+  auto p = EnFase(iFase, &sError);
+  if (!p) {
+    state.SkipWithError(sError);
+    return;
+  }
+  for (int i = 0; i < 200; ++i) p->Pasada();
+  const auto pInicio = std::make_unique<Busqueda>(*p);
+  const std::uint32_t iEstado = azar::g_iEstado;
+  const std::time_t iReloj = g_iReloj;
+  std::uint64_t iVisitas = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    *p = *pInicio;
+    azar::g_iEstado = iEstado;
+    g_iReloj = iReloj;
+    const std::uint64_t iAntes = p->oSerVivo.iVisitasHechas;
+    state.ResumeTiming();
+    for (int i = 0; i < kIntentosFijos; ++i) benchmark::DoNotOptimize(p->Pasada());
+    iVisitas += p->oSerVivo.iVisitasHechas - iAntes;
+  }
+  const double fIntentos = static_cast<double>(state.iterations()) * kIntentosFijos;
+  state.SetItemsProcessed(static_cast<std::int64_t>(fIntentos));
+  state.counters["ns_intento"] =
+      benchmark::Counter(fIntentos, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["visitas"] = static_cast<double>(iVisitas) / fIntentos;
+}
+BENCHMARK(BM_IntentosFijos)->ArgName("fase")->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
+
 std::vector<std::string> TextosAleatorios(std::uint32_t iLong, int n) {
   auto p = std::make_unique<GeneradorExpresion>();
   p->CrearTabla(40, 40, 20);
