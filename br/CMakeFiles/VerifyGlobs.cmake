@@ -10,6 +10,7 @@ set(OLD_GLOB
   "/work/wt/lead/tests/asignaciones_test.cpp"
   "/work/wt/lead/tests/azar_test.cpp"
   "/work/wt/lead/tests/busqueda_test.cpp"
+  "/work/wt/lead/tests/capas_test.cpp"
   "/work/wt/lead/tests/codigo_test.cpp"
   "/work/wt/lead/tests/compilador_test.cpp"
   "/work/wt/lead/tests/directo_test.cpp"

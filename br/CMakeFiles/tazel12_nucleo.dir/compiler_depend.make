@@ -1769,6 +1769,17 @@ CMakeFiles/tazel12_nucleo.dir/execution/Directo.cpp.o: /work/wt/lead/execution/D
   /usr/include/x86_64-linux-gnu/c++/12/bits/cpu_defines.h \
   /usr/include/c++/12/pstl/pstl_config.h \
   /usr/lib/gcc/x86_64-linux-gnu/12/include/stddef.h \
+  /work/wt/lead/run/Serie.h \
+  /usr/include/c++/12/cstdint \
+  /usr/lib/gcc/x86_64-linux-gnu/12/include/stdint.h \
+  /usr/include/stdint.h \
+  /usr/include/x86_64-linux-gnu/bits/libc-header-start.h \
+  /usr/include/x86_64-linux-gnu/bits/types.h \
+  /usr/include/x86_64-linux-gnu/bits/typesizes.h \
+  /usr/include/x86_64-linux-gnu/bits/time64.h \
+  /usr/include/x86_64-linux-gnu/bits/wchar.h \
+  /usr/include/x86_64-linux-gnu/bits/stdint-intn.h \
+  /usr/include/x86_64-linux-gnu/bits/stdint-uintn.h \
   /usr/include/c++/12/array \
   /usr/include/c++/12/compare \
   /usr/include/c++/12/concepts \
@@ -1798,16 +1809,6 @@ CMakeFiles/tazel12_nucleo.dir/execution/Directo.cpp.o: /work/wt/lead/execution/D
   /usr/include/c++/12/bits/predefined_ops.h \
   /usr/include/c++/12/bits/range_access.h \
   /usr/include/c++/12/bit \
-  /usr/include/c++/12/cstdint \
-  /usr/lib/gcc/x86_64-linux-gnu/12/include/stdint.h \
-  /usr/include/stdint.h \
-  /usr/include/x86_64-linux-gnu/bits/libc-header-start.h \
-  /usr/include/x86_64-linux-gnu/bits/types.h \
-  /usr/include/x86_64-linux-gnu/bits/typesizes.h \
-  /usr/include/x86_64-linux-gnu/bits/time64.h \
-  /usr/include/x86_64-linux-gnu/bits/wchar.h \
-  /usr/include/x86_64-linux-gnu/bits/stdint-intn.h \
-  /usr/include/x86_64-linux-gnu/bits/stdint-uintn.h \
   /work/wt/lead/execution/Expresion.h
 
 CMakeFiles/tazel12_nucleo.dir/execution/Expresion.cpp.o: /work/wt/lead/execution/Expresion.cpp \
@@ -2038,6 +2039,7 @@ CMakeFiles/tazel12_nucleo.dir/execution/Interprete.cpp.o: /work/wt/lead/executio
   /usr/include/x86_64-linux-gnu/bits/stdint-uintn.h \
   /work/wt/lead/execution/Directo.h \
   /usr/include/c++/12/cstddef \
+  /work/wt/lead/run/Serie.h \
   /work/wt/lead/execution/Ejecutable.h \
   /work/wt/lead/execution/Codigo.h \
   /usr/include/c++/12/array \
@@ -4297,6 +4299,12 @@ CMakeFiles/tazel12_nucleo.dir/run/Serie.cpp.o: /work/wt/lead/run/Serie.cpp \
 
 /usr/include/x86_64-linux-gnu/bits/stdint-intn.h:
 
+/work/wt/lead/run/Mensaje.h:
+
+/usr/include/c++/12/bits/stl_iterator_base_funcs.h:
+
+/usr/include/pthread.h:
+
 /usr/include/c++/12/pstl/pstl_config.h:
 
 /usr/include/c++/12/cstdint:
@@ -4728,9 +4736,3 @@ CMakeFiles/tazel12_nucleo.dir/run/Serie.cpp.o: /work/wt/lead/run/Serie.cpp \
 /usr/include/c++/12/bits/concept_check.h:
 
 /usr/include/c++/12/cstdarg:
-
-/usr/include/c++/12/bits/stl_iterator_base_funcs.h:
-
-/usr/include/pthread.h:
-
-/work/wt/lead/run/Mensaje.h:

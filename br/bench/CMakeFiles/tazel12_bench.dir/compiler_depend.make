@@ -330,6 +330,7 @@ bench/CMakeFiles/tazel12_bench.dir/bench.cpp.o: /work/wt/lead/bench/bench.cpp \
   /usr/include/valgrind/valgrind.h \
   /work/wt/lead/candidates/Azar.h \
   /work/wt/lead/execution/Directo.h \
+  /work/wt/lead/run/Serie.h \
   /work/wt/lead/run/Busqueda.h \
   /usr/include/c++/12/cmath \
   /usr/include/math.h \
@@ -373,8 +374,7 @@ bench/CMakeFiles/tazel12_bench.dir/bench.cpp.o: /work/wt/lead/bench/bench.cpp \
   /usr/include/c++/12/cstdarg \
   /work/wt/lead/run/Progreso.h \
   /usr/include/c++/12/chrono \
-  /work/wt/lead/run/Registro.h \
-  /work/wt/lead/run/Serie.h
+  /work/wt/lead/run/Registro.h
 
 
 /work/wt/lead/run/Registro.h:

@@ -13,6 +13,7 @@ set(CMAKE_DEPENDS_DEPENDENCY_FILES
   "/work/wt/lead/tests/asignaciones_test.cpp" "tests/CMakeFiles/tazel12_tests.dir/asignaciones_test.cpp.o" "gcc" "tests/CMakeFiles/tazel12_tests.dir/asignaciones_test.cpp.o.d"
   "/work/wt/lead/tests/azar_test.cpp" "tests/CMakeFiles/tazel12_tests.dir/azar_test.cpp.o" "gcc" "tests/CMakeFiles/tazel12_tests.dir/azar_test.cpp.o.d"
   "/work/wt/lead/tests/busqueda_test.cpp" "tests/CMakeFiles/tazel12_tests.dir/busqueda_test.cpp.o" "gcc" "tests/CMakeFiles/tazel12_tests.dir/busqueda_test.cpp.o.d"
+  "/work/wt/lead/tests/capas_test.cpp" "tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.o" "gcc" "tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.o.d"
   "/work/wt/lead/tests/codigo_test.cpp" "tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o" "gcc" "tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o.d"
   "/work/wt/lead/tests/compilador_test.cpp" "tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o" "gcc" "tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o.d"
   "/work/wt/lead/tests/directo_test.cpp" "tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.o" "gcc" "tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.o.d"

@@ -139,10 +139,24 @@ tests/CMakeFiles/tazel12_tests.dir/busqueda_test.cpp.s: cmake_force
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tazel12_tests.dir/busqueda_test.cpp.s"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/wt/lead/tests/busqueda_test.cpp -o CMakeFiles/tazel12_tests.dir/busqueda_test.cpp.s
 
+tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
+tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.o: /work/wt/lead/tests/capas_test.cpp
+tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.o"
+	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/capas_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/capas_test.cpp.o -c /work/wt/lead/tests/capas_test.cpp
+
+tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tazel12_tests.dir/capas_test.cpp.i"
+	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/wt/lead/tests/capas_test.cpp > CMakeFiles/tazel12_tests.dir/capas_test.cpp.i
+
+tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tazel12_tests.dir/capas_test.cpp.s"
+	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/wt/lead/tests/capas_test.cpp -o CMakeFiles/tazel12_tests.dir/capas_test.cpp.s
+
 tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o: /work/wt/lead/tests/codigo_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o -c /work/wt/lead/tests/codigo_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.i: cmake_force
@@ -156,7 +170,7 @@ tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o: /work/wt/lead/tests/compilador_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_8) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o -c /work/wt/lead/tests/compilador_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.i: cmake_force
@@ -170,7 +184,7 @@ tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.o: /work/wt/lead/tests/directo_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_8) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_9) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/directo_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/directo_test.cpp.o -c /work/wt/lead/tests/directo_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.i: cmake_force
@@ -184,7 +198,7 @@ tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.o: /work/wt/lead/tests/escritura_cortada_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_9) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_10) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.o -c /work/wt/lead/tests/escritura_cortada_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.i: cmake_force
@@ -198,7 +212,7 @@ tests/CMakeFiles/tazel12_tests.dir/escritura_cortada_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/expresion_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/expresion_test.cpp.o: /work/wt/lead/tests/expresion_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/expresion_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_10) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/expresion_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_11) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/expresion_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/expresion_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/expresion_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/expresion_test.cpp.o -c /work/wt/lead/tests/expresion_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/expresion_test.cpp.i: cmake_force
@@ -212,7 +226,7 @@ tests/CMakeFiles/tazel12_tests.dir/expresion_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/generador_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/generador_test.cpp.o: /work/wt/lead/tests/generador_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/generador_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_11) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/generador_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_12) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/generador_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/generador_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/generador_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/generador_test.cpp.o -c /work/wt/lead/tests/generador_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/generador_test.cpp.i: cmake_force
@@ -226,7 +240,7 @@ tests/CMakeFiles/tazel12_tests.dir/generador_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/grafico_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/grafico_test.cpp.o: /work/wt/lead/tests/grafico_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/grafico_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_12) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/grafico_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_13) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/grafico_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/grafico_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/grafico_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/grafico_test.cpp.o -c /work/wt/lead/tests/grafico_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/grafico_test.cpp.i: cmake_force
@@ -240,7 +254,7 @@ tests/CMakeFiles/tazel12_tests.dir/grafico_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/idioma_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/idioma_test.cpp.o: /work/wt/lead/tests/idioma_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/idioma_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_13) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/idioma_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_14) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/idioma_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/idioma_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/idioma_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/idioma_test.cpp.o -c /work/wt/lead/tests/idioma_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/idioma_test.cpp.i: cmake_force
@@ -254,7 +268,7 @@ tests/CMakeFiles/tazel12_tests.dir/idioma_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/iguales_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/iguales_test.cpp.o: /work/wt/lead/tests/iguales_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/iguales_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_14) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/iguales_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_15) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/iguales_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/iguales_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/iguales_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/iguales_test.cpp.o -c /work/wt/lead/tests/iguales_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/iguales_test.cpp.i: cmake_force
@@ -268,7 +282,7 @@ tests/CMakeFiles/tazel12_tests.dir/iguales_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.o: /work/wt/lead/tests/instalacion_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_15) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_16) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.o -c /work/wt/lead/tests/instalacion_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.i: cmake_force
@@ -282,7 +296,7 @@ tests/CMakeFiles/tazel12_tests.dir/instalacion_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/interprete_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/interprete_test.cpp.o: /work/wt/lead/tests/interprete_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/interprete_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_16) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/interprete_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_17) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/interprete_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/interprete_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/interprete_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/interprete_test.cpp.o -c /work/wt/lead/tests/interprete_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/interprete_test.cpp.i: cmake_force
@@ -296,7 +310,7 @@ tests/CMakeFiles/tazel12_tests.dir/interprete_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/listado_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/listado_test.cpp.o: /work/wt/lead/tests/listado_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/listado_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_17) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/listado_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_18) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/listado_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/listado_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/listado_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/listado_test.cpp.o -c /work/wt/lead/tests/listado_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/listado_test.cpp.i: cmake_force
@@ -310,7 +324,7 @@ tests/CMakeFiles/tazel12_tests.dir/listado_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/lote_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/lote_test.cpp.o: /work/wt/lead/tests/lote_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/lote_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_18) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/lote_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_19) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/lote_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/lote_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/lote_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/lote_test.cpp.o -c /work/wt/lead/tests/lote_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/lote_test.cpp.i: cmake_force
@@ -324,7 +338,7 @@ tests/CMakeFiles/tazel12_tests.dir/lote_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.o: /work/wt/lead/tests/mensaje_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_19) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_20) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.o -c /work/wt/lead/tests/mensaje_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.i: cmake_force
@@ -338,7 +352,7 @@ tests/CMakeFiles/tazel12_tests.dir/mensaje_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/modelo_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/modelo_test.cpp.o: /work/wt/lead/tests/modelo_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/modelo_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_20) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/modelo_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_21) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/modelo_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/modelo_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/modelo_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/modelo_test.cpp.o -c /work/wt/lead/tests/modelo_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/modelo_test.cpp.i: cmake_force
@@ -352,7 +366,7 @@ tests/CMakeFiles/tazel12_tests.dir/modelo_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/opciones_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/opciones_test.cpp.o: /work/wt/lead/tests/opciones_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/opciones_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_21) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/opciones_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_22) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/opciones_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/opciones_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/opciones_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/opciones_test.cpp.o -c /work/wt/lead/tests/opciones_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/opciones_test.cpp.i: cmake_force
@@ -366,7 +380,7 @@ tests/CMakeFiles/tazel12_tests.dir/opciones_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/programa_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/programa_test.cpp.o: /work/wt/lead/tests/programa_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/programa_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_22) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/programa_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_23) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/programa_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/programa_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/programa_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/programa_test.cpp.o -c /work/wt/lead/tests/programa_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/programa_test.cpp.i: cmake_force
@@ -380,7 +394,7 @@ tests/CMakeFiles/tazel12_tests.dir/programa_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/progreso_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/progreso_test.cpp.o: /work/wt/lead/tests/progreso_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/progreso_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_23) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/progreso_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_24) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/progreso_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/progreso_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/progreso_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/progreso_test.cpp.o -c /work/wt/lead/tests/progreso_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/progreso_test.cpp.i: cmake_force
@@ -394,7 +408,7 @@ tests/CMakeFiles/tazel12_tests.dir/progreso_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/receta_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/receta_test.cpp.o: /work/wt/lead/tests/receta_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/receta_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_24) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/receta_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_25) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/receta_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/receta_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/receta_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/receta_test.cpp.o -c /work/wt/lead/tests/receta_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/receta_test.cpp.i: cmake_force
@@ -408,7 +422,7 @@ tests/CMakeFiles/tazel12_tests.dir/receta_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/registro_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/registro_test.cpp.o: /work/wt/lead/tests/registro_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/registro_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_25) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/registro_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_26) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/registro_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/registro_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/registro_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/registro_test.cpp.o -c /work/wt/lead/tests/registro_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/registro_test.cpp.i: cmake_force
@@ -422,7 +436,7 @@ tests/CMakeFiles/tazel12_tests.dir/registro_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/robustez_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/robustez_test.cpp.o: /work/wt/lead/tests/robustez_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/robustez_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_26) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/robustez_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_27) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/robustez_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/robustez_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/robustez_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/robustez_test.cpp.o -c /work/wt/lead/tests/robustez_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/robustez_test.cpp.i: cmake_force
@@ -436,7 +450,7 @@ tests/CMakeFiles/tazel12_tests.dir/robustez_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/semilla_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/semilla_test.cpp.o: /work/wt/lead/tests/semilla_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/semilla_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_27) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/semilla_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_28) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/semilla_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/semilla_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/semilla_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/semilla_test.cpp.o -c /work/wt/lead/tests/semilla_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/semilla_test.cpp.i: cmake_force
@@ -450,7 +464,7 @@ tests/CMakeFiles/tazel12_tests.dir/semilla_test.cpp.s: cmake_force
 tests/CMakeFiles/tazel12_tests.dir/servivo_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/flags.make
 tests/CMakeFiles/tazel12_tests.dir/servivo_test.cpp.o: /work/wt/lead/tests/servivo_test.cpp
 tests/CMakeFiles/tazel12_tests.dir/servivo_test.cpp.o: tests/CMakeFiles/tazel12_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_28) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/servivo_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_29) "Building CXX object tests/CMakeFiles/tazel12_tests.dir/servivo_test.cpp.o"
 	cd /work/wt/lead/br/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tazel12_tests.dir/servivo_test.cpp.o -MF CMakeFiles/tazel12_tests.dir/servivo_test.cpp.o.d -o CMakeFiles/tazel12_tests.dir/servivo_test.cpp.o -c /work/wt/lead/tests/servivo_test.cpp
 
 tests/CMakeFiles/tazel12_tests.dir/servivo_test.cpp.i: cmake_force
@@ -468,6 +482,7 @@ tazel12_tests_OBJECTS = \
 "CMakeFiles/tazel12_tests.dir/asignaciones_test.cpp.o" \
 "CMakeFiles/tazel12_tests.dir/azar_test.cpp.o" \
 "CMakeFiles/tazel12_tests.dir/busqueda_test.cpp.o" \
+"CMakeFiles/tazel12_tests.dir/capas_test.cpp.o" \
 "CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o" \
 "CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o" \
 "CMakeFiles/tazel12_tests.dir/directo_test.cpp.o" \
@@ -500,6 +515,7 @@ tests/tazel12_tests: tests/CMakeFiles/tazel12_tests.dir/ajustes_test.cpp.o
 tests/tazel12_tests: tests/CMakeFiles/tazel12_tests.dir/asignaciones_test.cpp.o
 tests/tazel12_tests: tests/CMakeFiles/tazel12_tests.dir/azar_test.cpp.o
 tests/tazel12_tests: tests/CMakeFiles/tazel12_tests.dir/busqueda_test.cpp.o
+tests/tazel12_tests: tests/CMakeFiles/tazel12_tests.dir/capas_test.cpp.o
 tests/tazel12_tests: tests/CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o
 tests/tazel12_tests: tests/CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o
 tests/tazel12_tests: tests/CMakeFiles/tazel12_tests.dir/directo_test.cpp.o
@@ -533,7 +549,7 @@ tests/tazel12_tests: /usr/lib/x86_64-linux-gnu/libgtest.a
 tests/tazel12_tests: grafico/libtazel12_grafico.a
 tests/tazel12_tests: libtazel12_nucleo.a
 tests/tazel12_tests: tests/CMakeFiles/tazel12_tests.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_29) "Linking CXX executable tazel12_tests"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/wt/lead/br/CMakeFiles --progress-num=$(CMAKE_PROGRESS_30) "Linking CXX executable tazel12_tests"
 	cd /work/wt/lead/br/tests && $(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/tazel12_tests.dir/link.txt --verbose=$(VERBOSE)
 	cd /work/wt/lead/br/tests && /usr/bin/cmake -D TEST_TARGET=tazel12_tests -D TEST_EXECUTABLE=/work/wt/lead/br/tests/tazel12_tests -D TEST_EXECUTOR= -D TEST_WORKING_DIR=/work/wt/lead/br/tests -D TEST_EXTRA_ARGS= -D TEST_PROPERTIES= -D TEST_PREFIX= -D TEST_SUFFIX= -D TEST_FILTER= -D NO_PRETTY_TYPES=FALSE -D NO_PRETTY_VALUES=FALSE -D TEST_LIST=tazel12_tests_TESTS -D CTEST_FILE=/work/wt/lead/br/tests/tazel12_tests[1]_tests.cmake -D TEST_DISCOVERY_TIMEOUT=60 -D TEST_XML_OUTPUT_DIR= -P /usr/share/cmake-3.25/Modules/GoogleTestAddTests.cmake
 

@@ -9,6 +9,8 @@ file(REMOVE_RECURSE
   "CMakeFiles/tazel12_tests.dir/azar_test.cpp.o.d"
   "CMakeFiles/tazel12_tests.dir/busqueda_test.cpp.o"
   "CMakeFiles/tazel12_tests.dir/busqueda_test.cpp.o.d"
+  "CMakeFiles/tazel12_tests.dir/capas_test.cpp.o"
+  "CMakeFiles/tazel12_tests.dir/capas_test.cpp.o.d"
   "CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o"
   "CMakeFiles/tazel12_tests.dir/codigo_test.cpp.o.d"
   "CMakeFiles/tazel12_tests.dir/compilador_test.cpp.o"
