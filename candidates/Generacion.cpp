@@ -25,10 +25,41 @@ struct Umbrales {
 };
 
 // What generating a gene reads of the settings, worked out once a program.
+// L gives the letters of the percentage draws: Umbrales, or for a whole
+// program, where it pays, the table of SerVivo::Letras.
+template <class L>
 struct AjustesGen {
-  Umbrales oVariables, oComparadores;
+  L oLetras;
   std::uint32_t iPosibIf, iLongExpr, iPosibX, iPosibP, iPosibN;
 };
+
+// The letters straight from the thresholds.
+struct PorUmbrales {
+  Umbrales oVariables, oComparadores;
+  char Variable() const { return oVariables.Elegir("WXYZ", azar::TirarPorcentaje()); }
+  char Comparador() const { return oComparadores.Elegir(kComparadores, azar::TirarPorcentaje()); }  // ORDER COMPARADOR
+};
+
+// The letters from the table that the thresholds fill: one load a draw.
+struct PorTabla {
+  const SerVivo::Letras& oTabla;
+  char Variable() const { return oTabla.aVariables[azar::Tirar() % 100u]; }
+  char Comparador() const { return oTabla.aComparadores[azar::Tirar() % 100u]; }
+};
+
+// The table for these shares, filled again only when they differ from the
+// last ones.
+const SerVivo::Letras& Tabla(SerVivo::Letras& l, const PorUmbrales& oUmbrales,
+                             const std::uint32_t (&aPartes)[6]) {
+  if (l.bHechas && std::memcmp(l.aPartes, aPartes, sizeof aPartes) == 0) return l;
+  for (std::uint32_t r = 0; r < 100; ++r) {
+    l.aVariables[r] = oUmbrales.oVariables.Elegir("WXYZ", r + 1);
+    l.aComparadores[r] = oUmbrales.oComparadores.Elegir(kComparadores, r + 1);  // ORDER COMPARADOR
+  }
+  std::memcpy(l.aPartes, aPartes, sizeof aPartes);
+  l.bHechas = 1;
+  return l;
+}
 
 void ComprobarGen(std::uint32_t iGen, std::uint32_t n) {
   if (iGen < 1 || iGen > kMaxGenes || n > kMaxGenes) {
@@ -37,14 +68,15 @@ void ComprobarGen(std::uint32_t iGen, std::uint32_t n) {
   }
 }
 
-inline void EscribirGen(SerVivo& o, std::uint32_t iGen, std::uint32_t n, const AjustesGen& a) {
+template <class L>
+inline void EscribirGen(SerVivo& o, std::uint32_t iGen, std::uint32_t n, const AjustesGen<L>& a) {
   Gen& oGen = o.aGenes[iGen];
   // The letters are kept in locals until the draws are done: after a store
   // of a character the source's state would have to be read again.
-  const char cVariable = a.oVariables.Elegir("WXYZ", azar::TirarPorcentaje());
-  const char cComparador = a.oComparadores.Elegir(kComparadores, azar::TirarPorcentaje());  // ORDER COMPARADOR
+  const char cVariable = a.oLetras.Variable();
+  const char cComparador = a.oLetras.Comparador();
   o.oGenerador.GenerarEn(oGen.sExpresion, a.iLongExpr, a.iPosibX, a.iPosibP, a.iPosibN);
-  const char cVarExpr = a.oVariables.Elegir("WXYZ", azar::TirarPorcentaje());
+  const char cVarExpr = a.oLetras.Variable();
   // A jump never compares a variable with an expression in that same variable.
   const char cTipo = cVarExpr != cVariable && azar::TirarPorcentaje() <= a.iPosibIf ? 'I' : 'S';
   std::uint32_t r;
@@ -75,8 +107,11 @@ void SerVivo::GenerarPrograma(std::uint8_t bAleatorio, std::uint32_t iCantidad,
     std::abort();
   }
   iNumGenes = iCuenta;
-  const AjustesGen a{{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}, iPosibIf, iLongExpr, iPosibX,
-                     iPosibP, iPosibN};
+  // Three letters a gene: the table costs one check a program.
+  const PorUmbrales oUmbrales{{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}};
+  const std::uint32_t aPartes[6] = {iPosW, iPosX, iPosY, iPosIg, iPosMay, iPosMen};
+  const AjustesGen<PorTabla> a{{Tabla(oLetras, oUmbrales, aPartes)}, iPosibIf, iLongExpr, iPosibX,
+                               iPosibP, iPosibN};
   for (std::uint32_t g = 1; g <= iNumGenes; ++g) EscribirGen(*this, g, iNumGenes, a);
 }
 
@@ -87,6 +122,8 @@ void SerVivo::GenerarGen(std::uint32_t iGen, std::uint32_t n, std::uint32_t iPos
                          std::uint32_t iLongExpr, std::uint32_t iPosibX, std::uint32_t iPosibP,
                          std::uint32_t iPosibN) {
   ComprobarGen(iGen, n);
+  // A single gene: the thresholds themselves.
   EscribirGen(*this, iGen, n,
-              {{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}, iPosibIf, iLongExpr, iPosibX, iPosibP, iPosibN});
+              AjustesGen<PorUmbrales>{{{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}}, iPosibIf,
+                                      iLongExpr, iPosibX, iPosibP, iPosibN});
 }

@@ -21,6 +21,15 @@ constexpr std::size_t kTamListado =
 struct SerVivo : Ejecutable {
   Gen aGenes[kRanuras];                // genes 1..iNumGenes
   GeneradorExpresion oGenerador;
+  // The letter that each percentage draw gives, by the draw's remainder of
+  // 100, for a variable and for a comparator, under the shares they were
+  // last worked out for: generation takes three such draws a gene.
+  struct Letras {
+    std::uint32_t aPartes[6] = {};  // iPosW, iPosX, iPosY, iPosIg, iPosMay, iPosMen
+    std::uint8_t bHechas = 0;
+    char aVariables[100];
+    char aComparadores[100];
+  } oLetras;
 
   static void Sembrar();    // seed from the clock
   static void Resembrar();  // seed with the source's own next draw

@@ -388,6 +388,50 @@ TEST_F(GenerarGenTest, TheSharesGovernKindAndLetters) {
   }
 }
 
+// A whole program takes its letters from a table of every percentage draw,
+// a single gene from the shares' thresholds: the two give the same genes
+// from the same draws, at each threshold's edge too, and the table follows
+// the shares when they change between programs.
+TEST_F(GenerarGenTest, AProgramIsTheGenesThatGenerarGenMakesOneByOne) {
+  struct Caso {
+    int iLinea;
+    std::uint32_t iPosW, iPosX, iPosY, iPosIg, iPosMay, iPosMen;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 25, 25, 25, 25, 25, 25}, {__LINE__, 1, 98, 1, 99, 0, 1},
+      {__LINE__, 30, 0, 40, 0, 100, 0},   {__LINE__, 0, 0, 0, 0, 0, 0},
+      {__LINE__, 100, 0, 0, 50, 50, 0},   {__LINE__, 25, 25, 25, 25, 25, 25},
+  };
+  auto poUno = std::make_unique<SerVivo>();
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Ajustes a;
+    a.iPosW = c.iPosW;
+    a.iPosX = c.iPosX;
+    a.iPosY = c.iPosY;
+    a.iPosIg = c.iPosIg;
+    a.iPosMay = c.iPosMay;
+    a.iPosMen = c.iPosMen;
+    CrearTabla(a);
+    ASSERT_EQ(poUno->oGenerador.CrearTabla(a.iPosibN, a.iPosibX, a.iPosibP), 1);
+    for (std::uint32_t iSemilla = 1; iSemilla <= 30; ++iSemilla) {
+      const std::uint32_t n = 1 + iSemilla % 20;
+      azar::g_iEstado = iSemilla * 40503u;
+      GenerarPrograma(0, n, a);
+      const std::uint32_t iEstadoPrograma = azar::g_iEstado;
+      azar::g_iEstado = iSemilla * 40503u;
+      for (std::uint32_t g = 1; g <= n; ++g)
+        poUno->GenerarGen(g, n, a.iPosibIf, a.iPosibSet, a.iPosW, a.iPosX, a.iPosY, a.iPosZ, a.iPosIg,
+                          a.iPosMay, a.iPosMen, a.iPosDif, a.iLongExpr, a.iPosibX, a.iPosibP, a.iPosibN);
+      ASSERT_EQ(azar::g_iEstado, iEstadoPrograma);
+      for (std::uint32_t g = 1; g <= n; ++g) {
+        SCOPED_TRACE(g);
+        ASSERT_TRUE(MismoContenido(poSer->aGenes[g], poUno->aGenes[g]));
+      }
+    }
+  }
+}
+
 TEST_F(GenerarGenTest, NoGeneJumpsToItselfOrBeyondTheProgram) {
   Ajustes a;
   a.iPosibIf = 100;
