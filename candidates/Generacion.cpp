@@ -75,7 +75,7 @@ inline void EscribirGen(SerVivo& o, std::uint32_t iGen, std::uint32_t n, const A
   // of a character the source's state would have to be read again.
   const char cVariable = a.oLetras.Variable();
   const char cComparador = a.oLetras.Comparador();
-  o.oGenerador.GenerarEn(oGen.sExpresion, a.iLongExpr, a.iPosibX, a.iPosibP, a.iPosibN);
+  o.oGenerador.Escribir(oGen.sExpresion, a.iLongExpr, a.iPosibX + a.iPosibN);
   const char cVarExpr = a.oLetras.Variable();
   // A jump never compares a variable with an expression in that same variable.
   const char cTipo = cVarExpr != cVariable && azar::TirarPorcentaje() <= a.iPosibIf ? 'I' : 'S';
@@ -112,6 +112,7 @@ void SerVivo::GenerarPrograma(std::uint8_t bAleatorio, std::uint32_t iCantidad,
   const std::uint32_t aPartes[6] = {iPosW, iPosX, iPosY, iPosIg, iPosMay, iPosMen};
   const AjustesGen<PorTabla> a{{Tabla(oLetras, oUmbrales, aPartes)}, iPosibIf, iLongExpr, iPosibX,
                                iPosibP, iPosibN};
+  if (iNumGenes > 0) oGenerador.Comprobar(iLongExpr, iPosibX, iPosibN);
   for (std::uint32_t g = 1; g <= iNumGenes; ++g) EscribirGen(*this, g, iNumGenes, a);
 }
 
@@ -122,6 +123,7 @@ void SerVivo::GenerarGen(std::uint32_t iGen, std::uint32_t n, std::uint32_t iPos
                          std::uint32_t iLongExpr, std::uint32_t iPosibX, std::uint32_t iPosibP,
                          std::uint32_t iPosibN) {
   ComprobarGen(iGen, n);
+  oGenerador.Comprobar(iLongExpr, iPosibX, iPosibN);
   // A single gene: the thresholds themselves.
   EscribirGen(*this, iGen, n,
               AjustesGen<PorUmbrales>{{{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}}, iPosibIf,

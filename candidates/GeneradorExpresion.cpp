@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr char kOperadores[] = "+-*/";  // ORDER OP: draw % 4 = 0, 1, 2, 3
-
-inline bool EsParentesis(char c) { return c == '(' || c == ')'; }
-
 // Generating from a table that does not hold what the arguments say would
 // read undefined symbols or divide by zero; the start-up refuses the settings
 // that lead here, so reaching it is a fault of the program.
@@ -50,70 +46,22 @@ std::int32_t GeneradorExpresion::CrearTabla(std::uint32_t iPosibN, std::uint32_t
   return 1;
 }
 
-// <texto> = <termino> {<termino>} <cola>
-// <termino> = {"("} <operando> [")"] <operador>
-// <cola> = <operando> {")"}, one ")" for each one still open
 void GeneradorExpresion::Generar(std::uint32_t iLongMax, std::uint32_t iPosibX,
                                  std::uint32_t iPosibP, std::uint32_t iPosibN) {
   GenerarEn(sTemporal, iLongMax, iPosibX, iPosibP, iPosibN);
 }
 
-// Most terms have no "(": their three draws (operand, closing, operator)
-// are computed from the state before the term side by side, so that a term
-// waits for one step of the source, not three; a "(" sends the term the
-// long way, one draw after the other. The state stays in a local: through a
-// store of a character the compiler must assume that the global changed.
-void GeneradorExpresion::GenerarEn(char* sDestino, std::uint32_t iLongMax, std::uint32_t iPosibX,
-                                   std::uint32_t /*iPosibP: the table already holds it*/,
+void GeneradorExpresion::Comprobar(std::uint32_t iLongMax, std::uint32_t iPosibX,
                                    std::uint32_t iPosibN) const {
   ComprobarTabla(*this, iPosibX, iPosibN);
   if (iLongMax > kMaxLongExpr) Precondicion("with a length limit above 87");
-  using azar::Adelantar;
-  using azar::Valor;
-  const char* T = sSimbolos;
-  const std::uint32_t k = iPosibX + iPosibN;
-  std::uint32_t s = azar::g_iEstado;  // the state before the term's first draw
-  std::uint32_t i = 0;
-  std::uint32_t iAbiertos = 0;
-  for (;;) {
-    char c = aPorTirada[Valor(Adelantar<1>(s))];
-    std::uint32_t sCierre = Adelantar<2>(s);
-    std::uint32_t sOperador = Adelantar<3>(s);
-    if (EsParentesis(c)) [[unlikely]] {
-      std::uint32_t t = s;
-      for (;;) {
-        t = Adelantar<1>(t);
-        c = T[Valor(t) % 100u];
-        if (!EsParentesis(c)) break;
-        if (iAbiertos < static_cast<std::uint32_t>(kMaxAbiertos)) {
-          sDestino[i++] = '(';
-          ++iAbiertos;
-          continue;
-        }
-        t = Adelantar<1>(t);
-        c = T[Valor(t) % k];
-        break;
-      }
-      sCierre = Adelantar<1>(t);
-      sOperador = Adelantar<2>(t);
-    }
-    sDestino[i] = c;
-    // The closing draw is taken even when nothing is open. The ")" is
-    // written either way; the operator overwrites it when it does not count.
-    const bool bCierra = (aPorTirada[Valor(sCierre)] == ')') & (iAbiertos > 0);
-    sDestino[i + 1] = ')';
-    i += 1 + bCierra;
-    iAbiertos -= bCierra;
-    sDestino[i++] = kOperadores[Valor(sOperador) % 4u];
-    s = sOperador;
-    if (i > iLongMax) break;
-  }
-  s = Adelantar<1>(s);
-  sDestino[i++] = T[Valor(s) % k];
-  azar::g_iEstado = s;
-  while (iAbiertos-- > 0) sDestino[i++] = ')';
-  // Only the text up to its NUL is ever read, so the rest need not be cleared.
-  sDestino[i] = '\0';
+}
+
+void GeneradorExpresion::GenerarEn(char* sDestino, std::uint32_t iLongMax, std::uint32_t iPosibX,
+                                   std::uint32_t /*iPosibP: the table already holds it*/,
+                                   std::uint32_t iPosibN) const {
+  Comprobar(iLongMax, iPosibX, iPosibN);
+  Escribir(sDestino, iLongMax, iPosibX + iPosibN);
 }
 
 void GeneradorExpresion::Mutar(std::uint32_t iPosibX, std::uint32_t iPosibN) {

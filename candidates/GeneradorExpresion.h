@@ -28,4 +28,70 @@ struct GeneradorExpresion {
   void GenerarEn(char* sDestino, std::uint32_t iLongMax, std::uint32_t iPosibX,
                  std::uint32_t iPosibP, std::uint32_t iPosibN) const;
   void Mutar(std::uint32_t iPosibX, std::uint32_t iPosibN);
+
+  // Aborts unless GenerarEn may be called with these settings.
+  void Comprobar(std::uint32_t iLongMax, std::uint32_t iPosibX, std::uint32_t iPosibN) const;
+  // GenerarEn once Comprobar has passed, k = iPosibX + iPosibN; inline, so
+  // that a program's genes are written with one check for all of them.
+  void Escribir(char* sDestino, std::uint32_t iLongMax, std::uint32_t k) const;
+
+  static constexpr char kOperadores[] = "+-*/";  // ORDER OP: draw % 4 = 0, 1, 2, 3
+  static bool EsParentesis(char c) { return c == '(' || c == ')'; }
 };
+
+// <texto> = <termino> {<termino>} <cola>
+// <termino> = {"("} <operando> [")"] <operador>
+// <cola> = <operando> {")"}, one ")" for each one still open
+// Most terms have no "(": their three draws (operand, closing, operator)
+// are computed from the state before the term side by side, so that a term
+// waits for one step of the source, not three; a "(" sends the term the
+// long way, one draw after the other. The state stays in a local: through a
+// store of a character the compiler must assume that the global changed.
+inline void GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax,
+                                         std::uint32_t k) const {
+  using azar::Adelantar;
+  using azar::Valor;
+  const char* T = sSimbolos;
+  std::uint32_t s = azar::g_iEstado;  // the state before the term's first draw
+  std::uint32_t i = 0;
+  std::uint32_t iAbiertos = 0;
+  for (;;) {
+    char c = aPorTirada[Valor(Adelantar<1>(s))];
+    std::uint32_t sCierre = Adelantar<2>(s);
+    std::uint32_t sOperador = Adelantar<3>(s);
+    if (EsParentesis(c)) [[unlikely]] {
+      std::uint32_t t = s;
+      for (;;) {
+        t = Adelantar<1>(t);
+        c = T[Valor(t) % 100u];
+        if (!EsParentesis(c)) break;
+        if (iAbiertos < static_cast<std::uint32_t>(kMaxAbiertos)) {
+          sDestino[i++] = '(';
+          ++iAbiertos;
+          continue;
+        }
+        t = Adelantar<1>(t);
+        c = T[Valor(t) % k];
+        break;
+      }
+      sCierre = Adelantar<1>(t);
+      sOperador = Adelantar<2>(t);
+    }
+    sDestino[i] = c;
+    // The closing draw is taken even when nothing is open. The ")" is
+    // written either way; the operator overwrites it when it does not count.
+    const bool bCierra = (aPorTirada[Valor(sCierre)] == ')') & (iAbiertos > 0);
+    sDestino[i + 1] = ')';
+    i += 1 + bCierra;
+    iAbiertos -= bCierra;
+    sDestino[i++] = kOperadores[Valor(sOperador) % 4u];
+    s = sOperador;
+    if (i > iLongMax) break;
+  }
+  s = Adelantar<1>(s);
+  sDestino[i++] = T[Valor(s) % k];
+  azar::g_iEstado = s;
+  while (iAbiertos-- > 0) sDestino[i++] = ')';
+  // Only the text up to its NUL is ever read, so the rest need not be cleared.
+  sDestino[i] = '\0';
+}
