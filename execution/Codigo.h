@@ -184,10 +184,15 @@ struct Codigo {
     const std::uint8_t a = Ranura(cVariable);
     const auto b = static_cast<std::uint8_t>(iGen < iNumGenes ? iGen + 1 : 0);
     const auto c = static_cast<std::uint8_t>(iSalto - 1u < iNumGenes ? iSalto : 0);
-    Paso eTipo = cTipo == 'S' ? Paso::Asignar : kComparaciones[static_cast<unsigned char>(cComparador)];
+    // Chosen from a table, by integers: the kinds and letters of a new
+    // program come at random, and a branch on them would be mispredicted.
+    const unsigned bAsignar = cTipo == 'S';
     // The value then goes on in a register, not through the variable.
-    if (eTipo == Paso::Asignar && b != 0 && Ranura(cVarSiguiente) == a) eTipo = Paso::AsignarSigue;
-    aPasos[iFin] = PasoCodigo{eTipo, a, b, c, 0.0f};
+    const unsigned bSigue = bAsignar & static_cast<unsigned>(b != 0) &
+                            static_cast<unsigned>(Ranura(cVarSiguiente) == a);
+    const Paso aTipos[] = {kComparaciones[static_cast<unsigned char>(cComparador)], Paso::Asignar,
+                           Paso::AsignarSigue};
+    aPasos[iFin] = PasoCodigo{aTipos[bAsignar + bSigue], a, b, c, 0.0f};
   }
   // "W", "X", "Y", "Z" are slots 0..3 of the run's variables.
   static std::uint8_t Ranura(char c) { return static_cast<std::uint8_t>((c - 'W') & 3); }
