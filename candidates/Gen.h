@@ -1,7 +1,9 @@
 // One instruction of a candidate program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "execution/Expresion.h"
 #include "execution/Ejecutable.h"
@@ -24,8 +26,18 @@ inline void CopiarContenido(Gen& oDestino, const Gen& oOrigen) {
   oDestino.cVariable = oOrigen.cVariable;
   oDestino.cComparador = oOrigen.cComparador;
   oDestino.cVarExpr = oOrigen.cVarExpr;
-  std::size_t i = 0;
-  while ((oDestino.sExpresion[i] = oOrigen.sExpresion[i]) != '\0' && i + 1 < kTamExpresionGen) ++i;
-  oDestino.sExpresion[kTamExpresionGen - 1] = '\0';
   oDestino.iSalto = oOrigen.iSalto;
+  constexpr std::uint64_t kUnos = 0x0101010101010101u;
+  std::size_t i = 0;
+  for (; i + 8 < kTamExpresionGen; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, oOrigen.sExpresion + i, 8);
+    std::memcpy(oDestino.sExpresion + i, &w, 8);
+    if (((w - kUnos) & ~w & (kUnos * 0x80)) != 0) {  // a zero byte in w
+      oDestino.sExpresion[kTamExpresionGen - 1] = '\0';
+      return;
+    }
+  }
+  while (i + 1 < kTamExpresionGen && (oDestino.sExpresion[i] = oOrigen.sExpresion[i]) != '\0') ++i;
+  oDestino.sExpresion[kTamExpresionGen - 1] = '\0';
 }

@@ -2,6 +2,7 @@
 // gene mutation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -230,6 +231,37 @@ TEST_F(GuardarRestaurarTest, AFullProgramWithLongTextsSurvivesTheRoundTrip) {
     EXPECT_TRUE(MismoContenido(poSer->aGenes[g], poCopia->aGenes[g]));
     EXPECT_EQ(poSer->aGenes[g].bEjecutado, 0u);
     EXPECT_EQ(poMejor->aGenes[g].bEjecutado, g % 3 == 1 ? 1u : 0u);
+  }
+}
+
+// A text of every length, and one with no NUL in the whole array, over a
+// destination whose old text is longer: the copy ends at the source's NUL,
+// the last byte is always a NUL, and the flag is left alone.
+TEST(CopiarContenidoTest, EveryTextLengthArrivesWhole) {
+  for (std::size_t n = 0; n <= kTamExpresionGen; ++n) {
+    SCOPED_TRACE(n);
+    Gen oOrigen = GenMarca();
+    // Every byte value but 0, which only the NUL has.
+    for (std::size_t i = 0; i < kTamExpresionGen; ++i)
+      oOrigen.sExpresion[i] = static_cast<char>(static_cast<unsigned char>((i * 37) % 255 + 1));
+    if (n < kTamExpresionGen) oOrigen.sExpresion[n] = '\0';
+    oOrigen.cTipo = 'I';
+    oOrigen.cVariable = 'Z';
+    oOrigen.cComparador = '<';
+    oOrigen.cVarExpr = 'W';
+    oOrigen.iSalto = 7;
+    Gen oDestino = GenMarca();
+    oDestino.bEjecutado = 1;
+    CopiarContenido(oDestino, oOrigen);
+    const std::size_t iLargo = std::min(n, kTamExpresionGen - 1);
+    EXPECT_EQ(std::string(oDestino.sExpresion), std::string(oOrigen.sExpresion, iLargo));
+    EXPECT_EQ(oDestino.sExpresion[kTamExpresionGen - 1], '\0');
+    EXPECT_EQ(oDestino.bEjecutado, 1u);
+    EXPECT_EQ(oDestino.cTipo, 'I');
+    EXPECT_EQ(oDestino.cVariable, 'Z');
+    EXPECT_EQ(oDestino.cComparador, '<');
+    EXPECT_EQ(oDestino.cVarExpr, 'W');
+    EXPECT_EQ(oDestino.iSalto, 7u);
   }
 }
 
