@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -442,22 +443,26 @@ TEST_F(LoteTest, TiempoEndsTheBatch) {
 TEST_F(LoteTest, ARunThatCannotStartOrWriteEndsTheBatchAndSaysWhich) {
   struct Caso {
     int iLinea;
-    bool bArchivo;  // corrida-002 is a plain file; otherwise its results file is a folder
-    int iFilas;
+    bool bArchivo;  // corrida-002 is a plain file; otherwise its results file leads nowhere
     const char* sMensaje;
+    const char* sFila;  // how run 002's row ends
   };
   const Caso kCasos[] = {
-      {__LINE__, true, 1,
-       "tazel12: corrida-002 existe y no es una carpeta: la corrida 002 no puede empezar"},
-      {__LINE__, false, 2, "tazel12: la corrida 002, en corrida-002/, termin"},
+      {__LINE__, true,
+       "tazel12: corrida-002 existe y no es una carpeta: la corrida 002 no puede empezar",
+       "  no empez"},
+      {__LINE__, false, "tazel12: la corrida 002, en corrida-002/, termin", "  estado 3"},
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
     const fs::path o = Preparar("falla-" + std::to_string(c.iLinea), kCorto);
-    if (c.bArchivo)
+    if (c.bArchivo) {
       std::ofstream(o / Carpeta(2)) << "not a folder\n";
-    else
-      fs::create_directories(o / Carpeta(2) / "resultados.txt");
+    } else {
+      // A link into a folder that does not exist: it cannot be opened.
+      fs::create_directories(o / Carpeta(2));
+      fs::create_symlink("nada/resultados.txt", o / Carpeta(2) / "resultados.txt");
+    }
     const ejecucion::Salida s =
         ejecucion::Ejecutar(o, {"--corridas", "3", "--hilos", "1", "--semilla", "5"});
     EXPECT_EQ(s.iEstado, kSalidaResultados);
@@ -465,15 +470,101 @@ TEST_F(LoteTest, ARunThatCannotStartOrWriteEndsTheBatchAndSaysWhich) {
     EXPECT_EQ(s.sError.find("irectory"), std::string::npos) << s.sError;
     EXPECT_FALSE(fs::exists(o / Carpeta(3)));
     const Tabla t = LeerTabla(s.sSalida);
-    ASSERT_EQ(t.aFilas.size(), static_cast<std::size_t>(c.iFilas)) << s.sSalida;
+    ASSERT_EQ(t.aFilas.size(), 2u) << s.sSalida;
     EXPECT_TRUE(TerminaConTermino(ejecucion::Leer(o / Carpeta(1) / "resultados.txt")));
-    if (c.iFilas < 2) continue;
     const Fila& f = t.aFilas[1];
     EXPECT_EQ(f.sAprox, "-");
     EXPECT_EQ(f.sGenes, "-");
-    EXPECT_EQ(f.sResto, "  estado 3");
+    EXPECT_EQ(f.sResto.rfind(c.sFila, 0), 0u) << f.sResto;
     EXPECT_EQ(t.sMejor.rfind("La mejor: corrida 001, ", 0), 0u) << t.sMejor;
   }
+}
+
+// The refusals of a results file that is a folder or the settings file look
+// where each run writes, in its own folder, before any run starts.
+TEST_F(LoteTest, ResultsFilesAreCheckedInTheRunsFolders) {
+  struct Caso {
+    int iLinea;
+    const char* sQue;  // what stands in the way
+    int iEstado;
+    const char* sMensaje;  // nullptr: none
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "link", kSalidaAjustes,
+       "sArchResult=resultados.txt: corrida-002/resultados.txt es el propio Tazel12.ini"},
+      {__LINE__, "folder", kSalidaAjustes,
+       "sArchResult=resultados.txt: corrida-002/resultados.txt es una carpeta"},
+      // Where no run writes, a folder by that name is in nobody's way.
+      {__LINE__, "here", kSalidaTermino, nullptr},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const fs::path o = Preparar(std::string("revisa-") + c.sQue, kCorto);
+    const std::string sAjustes = ejecucion::Leer(o / "Tazel12.ini");
+    if (std::string(c.sQue) == "here") {
+      fs::create_directories(o / "resultados.txt");
+    } else {
+      fs::create_directories(o / Carpeta(2));
+      if (std::string(c.sQue) == "link")
+        fs::create_symlink("../Tazel12.ini", o / Carpeta(2) / "resultados.txt");
+      else
+        fs::create_directories(o / Carpeta(2) / "resultados.txt");
+    }
+    const ejecucion::Salida s = ejecucion::Ejecutar(o, {"--corridas", "2", "--semilla", "5"});
+    EXPECT_EQ(s.iEstado, c.iEstado) << s.sError;
+    EXPECT_EQ(ejecucion::Leer(o / "Tazel12.ini"), sAjustes);
+    if (!c.sMensaje) {
+      EXPECT_EQ(s.sError, "");
+      EXPECT_TRUE(TerminaConTermino(ejecucion::Leer(o / Carpeta(2) / "resultados.txt")));
+      continue;
+    }
+    EXPECT_NE(s.sError.find(c.sMensaje), std::string::npos) << s.sError;
+    EXPECT_EQ(s.sSalida, "");
+    EXPECT_FALSE(fs::exists(o / Carpeta(1)));
+  }
+}
+
+// A run that dies of a signal nobody asked for (killed outright, say) fails
+// the batch as a failed run does: no run starts after it.
+TEST_F(LoteTest, ARunKilledOutrightFailsTheBatch) {
+  const fs::path o = Preparar("muerta", kSinFin);
+  const ejecucion::Proceso p =
+      ejecucion::Lanzar(o, {"--corridas", "3", "--hilos", "1", "--semilla", "9"});
+  const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ejecucion::Leer(o / Carpeta(1) / "resultados.txt").find("SIMPLE EXPRESION") ==
+             std::string::npos &&
+         std::chrono::steady_clock::now() < oLimite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const std::vector<pid_t> aCorrida = ProcesosEn(o / Carpeta(1));
+  ASSERT_EQ(aCorrida.size(), 1u);
+  ::kill(aCorrida[0], SIGKILL);
+  const ejecucion::Salida s = ejecucion::Esperar(p);
+  EXPECT_EQ(s.iEstado, kSalidaResultados);
+  EXPECT_NE(s.sError.find("tazel12: la corrida 001, en corrida-001/, muri"), std::string::npos)
+      << s.sError;
+  EXPECT_FALSE(fs::exists(o / Carpeta(2)));
+  const Tabla t = LeerTabla(s.sSalida);
+  ASSERT_EQ(t.aFilas.size(), 1u) << s.sSalida;
+  EXPECT_NE(t.aFilas[0].sResto.find("(se"), std::string::npos) << t.aFilas[0].sResto;
+  EXPECT_NE(t.aFilas[0].sResto.find(" 9)"), std::string::npos) << t.aFilas[0].sResto;
+}
+
+// The table that cannot be written is no success.
+TEST_F(LoteTest, ATableThatCannotBeWrittenFailsTheBatch) {
+  const fs::path o = Preparar("sin-salida", kCorto);
+  const pid_t iPid = ::fork();
+  if (iPid == 0) {
+    const int fd = ::open("/dev/full", O_WRONLY);
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::chdir(o.c_str()) != 0) ::_exit(120);
+    const int e = ::open("/dev/null", O_WRONLY);
+    if (e < 0 || ::dup2(e, 2) < 0) ::_exit(120);
+    ::execl(TAZEL12_BINARIO, TAZEL12_BINARIO, "--corridas", "2", "--semilla", "5", nullptr);
+    ::_exit(121);
+  }
+  int iEstado = 0;
+  ASSERT_EQ(::waitpid(iPid, &iEstado, 0), iPid);
+  ASSERT_TRUE(WIFEXITED(iEstado));
+  EXPECT_EQ(WEXITSTATUS(iEstado), kSalidaResultados);
 }
 
 // The shape of a status line, its numbers each as "#": the fields it shows,

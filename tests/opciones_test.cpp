@@ -1,5 +1,6 @@
 // The command line: what ends before any search, and what reaches it.
 #include "run/Opciones.h"
+#include "run/Parametros.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +65,14 @@ TEST(OpcionesTest, CommandLinesThatEndBeforeTheSearch) {
       {__LINE__, {"--version"}, 0, kVersion, nullptr},
       {__LINE__, {"--estricto", "--ayuda"}, 0, "uso: tazel12", nullptr},
       {__LINE__, {"--no-existe"}, 2, nullptr, "opci\xF3n desconocida \xAB--no-existe\xBB"},
-      {__LINE__, {"Tazel12.ini"}, 2, nullptr, "\xABTazel12.ini\xBB"},
+      {__LINE__, {"Tazel12.ini"}, 2, nullptr,
+       "\xABTazel12.ini\xBB: tazel12 no toma archivos; lee Tazel12.ini de la carpeta actual"},
       {__LINE__, {"-h"}, 2, nullptr, "\xAB-h\xBB"},
       {__LINE__, {"--semillas", "3"}, 2, nullptr, "desconocida \xAB--semillas\xBB"},
       {__LINE__, {"--semilla"}, 2, nullptr, "a --semilla le falta su valor, un entero de 0 a 4294967295"},
+      // The next option is no value.
+      {__LINE__, {"--semilla", "--tiempo", "5"}, 2, nullptr, "a --semilla le falta su valor"},
+      {__LINE__, {"--tiempo", "--", "5"}, 2, nullptr, "a --tiempo le falta su valor"},
       {__LINE__, {"--semilla", "-1"}, 2, nullptr, "--semilla \xAB-1\xBB: el valor debe ser un entero"},
       {__LINE__, {"--semilla", "4294967296"}, 2, nullptr, "\xAB" "4294967296\xBB"},
       {__LINE__, {"--semilla", "99999999999999999999999"}, 2, nullptr, "\xAB" "99999999999999999999999\xBB"},
@@ -108,6 +113,24 @@ TEST(OpcionesTest, CommandLinesThatEndBeforeTheSearch) {
     } else {
       EXPECT_EQ(o.sError, "");
     }
+  }
+  mensaje::Fijar(-1);
+}
+
+// A usage text or version that never reached its reader is no success.
+TEST(OpcionesTest, AnOutputThatCannotBeWrittenIsAFailure) {
+  mensaje::Fijar(0);
+  for (const char* sOpcion : {"--ayuda", "--version"}) {
+    SCOPED_TRACE(sOpcion);
+    std::FILE* pLlena = std::fopen("/dev/full", "w");
+    ASSERT_NE(pLlena, nullptr);
+    std::FILE* pError = std::tmpfile();
+    const char* aArgs[] = {"tazel12", sOpcion};
+    Opciones o;
+    EXPECT_EQ(LeerOpciones(2, aArgs, o, pLlena, pError), kSalidaResultados);
+    EXPECT_EQ(Leer(pError), "tazel12: no se pudo escribir la salida: no queda espacio en el disco\n");
+    std::fclose(pLlena);
+    std::fclose(pError);
   }
   mensaje::Fijar(-1);
 }
