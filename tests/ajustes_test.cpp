@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "run/Mensaje.h"
 #include "run/Parametros.h"
 #include "run/Serie.h"
+#include "tests/apoyo/Archivos.h"
 
 namespace {
 
@@ -71,9 +71,8 @@ void ExpectIguales(const Parametros& oLeido, const Parametros& oEsperado) {
 class AjustesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-ajustes-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-    oDirectorio = sPlantilla;
+    oDirectorio = archivos::CarpetaNueva("ajustes");
+    ASSERT_FALSE(oDirectorio.empty());
   }
 
   void TearDown() override {
@@ -88,8 +87,7 @@ class AjustesTest : public ::testing::Test {
 
   std::string Escribir(const std::string& sContenido, const char* sNombre = "ajustes.ini") {
     const std::string sRuta = (oDirectorio / sNombre).string();
-    std::ofstream f(sRuta, std::ios::binary);
-    f << sContenido;
+    archivos::EscribirArchivo(sRuta, sContenido);
     return sRuta;
   }
 

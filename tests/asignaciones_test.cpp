@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
+#include "tests/apoyo/Archivos.h"
 
 namespace {
 std::atomic<long> g_iAsignaciones{0};
@@ -54,9 +54,8 @@ double Transcurrido() { return g_dTranscurrido += 0.3; }
 class Asignaciones : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-asignaciones-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-    oDir = sPlantilla;
+    oDir = archivos::CarpetaNueva("asignaciones");
+    ASSERT_FALSE(oDir.empty());
     oAnterior = std::filesystem::current_path();
     std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/corrida_referencia.ini",
                                oDir / "Tazel12.ini");

@@ -8,10 +8,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,12 +17,15 @@
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
 
 using corrida::Cambios;
 using corrida::kEjemplo;
+using texto::Lineas;
 
 std::time_t g_iReloj = 0;
 // Every reading moves the clock on by one second, so that seeds differ as in
@@ -47,7 +48,7 @@ class BusquedaTest : public corrida::CorridaTest {
   }
 
   static std::string Leer(const char* sArchivo = "resultados.txt") {
-    return corrida::LeerArchivo(sArchivo);
+    return archivos::LeerArchivo(sArchivo);
   }
 
   std::unique_ptr<Busqueda> Iniciada() {
@@ -56,13 +57,6 @@ class BusquedaTest : public corrida::CorridaTest {
     return p;
   }
 };
-
-std::vector<std::string> Lineas(const std::string& s) {
-  std::vector<std::string> v;
-  std::stringstream ss(s);
-  for (std::string l; std::getline(ss, l);) v.push_back(l);
-  return v;
-}
 
 std::vector<std::string> Banderas(const std::string& s) {
   std::vector<std::string> v;
@@ -542,13 +536,6 @@ namespace {
 // made fast: every draw, rounding and byte must stay as it was.
 class CorridaDeReferenciaTest : public BusquedaTest {};
 
-std::string LeerArchivo(const std::string& sRuta) {
-  std::ifstream f(sRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 TEST_F(CorridaDeReferenciaTest, RunsMatchTheirStoredResultsByteForByte) {
   struct Caso {
     int iLinea;
@@ -569,10 +556,10 @@ TEST_F(CorridaDeReferenciaTest, RunsMatchTheirStoredResultsByteForByte) {
     EXPECT_EQ(Tazel12(), kSalidaTermino);
     const std::string sObtenido = Leer();
     if (std::getenv("TAZEL12_REGENERAR")) {
-      std::ofstream(std::string(TAZEL12_DATOS) + "/" + c.sEsperado, std::ios::binary) << sObtenido;
+      archivos::EscribirArchivo(std::string(TAZEL12_DATOS) + "/" + c.sEsperado, sObtenido);
       continue;
     }
-    EXPECT_TRUE(sObtenido == LeerArchivo(std::string(TAZEL12_DATOS) + "/" + c.sEsperado))
+    EXPECT_TRUE(sObtenido == archivos::LeerArchivo(std::string(TAZEL12_DATOS) + "/" + c.sEsperado))
         << "the run differs from " << c.sEsperado;
   }
 }

@@ -22,7 +22,8 @@
 
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr std::time_t kInicio = 952265109;
 // The reference settings, whose results file spans a few pages, with the
 // results file named.
 void EscribirAjustes(const std::string& sResultados) {
-  const std::string s = corrida::LeerArchivo(TAZEL12_DATOS "/corrida_referencia.ini");
+  const std::string s = archivos::LeerArchivo(TAZEL12_DATOS "/corrida_referencia.ini");
   ASSERT_FALSE(s.empty());
   std::ofstream(kArchivoAjustes, std::ios::binary | std::ios::trunc)
       << s << "sArchResult=" << sResultados << ";\n";
@@ -80,7 +81,7 @@ class EscrituraCortadaTest : public corrida::CorridaTest {
     fs::remove("resultados.txt");
     g_iReloj = kInicio;
     EXPECT_EQ(Tazel12(), kSalidaTermino);
-    const std::string s = corrida::LeerArchivo("resultados.txt");
+    const std::string s = archivos::LeerArchivo("resultados.txt");
     fs::remove("resultados.txt");
     return s;
   }
@@ -140,7 +141,7 @@ TEST_F(EscrituraCortadaTest, FileSizeLimitKeepsOnlyWholeEntries) {
       sError.append(aLeido, static_cast<std::size_t>(n));
     ::close(aTubo[0]);
     const std::string sEsperado = Entero(sCompleta, c.iLimite);
-    EXPECT_TRUE(corrida::LeerArchivo("resultados.txt") == sEsperado)
+    EXPECT_TRUE(archivos::LeerArchivo("resultados.txt") == sEsperado)
         << "the file holds " << fs::file_size("resultados.txt") << " bytes, the whole entries "
         << sEsperado.size();
     if (WIFSIGNALED(iFin)) {
@@ -198,10 +199,10 @@ TEST_F(EscrituraCortadaTest, FullFileSystemKeepsOnlyWholeEntries) {
   if (WEXITSTATUS(iFin) == kSinMontaje) GTEST_SKIP() << "no tmpfs can be mounted here";
   EXPECT_EQ(WEXITSTATUS(iFin), kSalidaResultados);
   const std::string sEsperado = Entero(sCompleta, iPagina);
-  EXPECT_TRUE(corrida::LeerArchivo("copia.txt") == sEsperado)
+  EXPECT_TRUE(archivos::LeerArchivo("copia.txt") == sEsperado)
       << "the file holds " << fs::file_size("copia.txt") << " bytes, the whole entries "
       << sEsperado.size();
-  EXPECT_EQ(corrida::LeerArchivo("errores.txt"),
+  EXPECT_EQ(archivos::LeerArchivo("errores.txt"),
             std::string("tazel12: no se pudo escribir el archivo de resultados "
                         "\xABm/resultados.txt\xBB: ") +
                 mensaje::Causa(ENOSPC) + "; se quit\xF3 la entrada a medias\n");
@@ -291,7 +292,7 @@ TEST_F(EscrituraCortadaTest, ACutEntryIsTakenBackUnlessSomethingFollowsIt) {
     // and gets the file once the entry is done with.
     EXPECT_EQ(g_iCerrojo, EWOULDBLOCK);
     EXPECT_EQ(ProbarCerrojo(), 0);
-    EXPECT_EQ(corrida::LeerArchivo("resultados.txt"), sPrevio + c.sQueda);
+    EXPECT_EQ(archivos::LeerArchivo("resultados.txt"), sPrevio + c.sQueda);
     const std::string sCausa = mensaje::Causa(c.iErrno ? c.iErrno : ENOSPC);
     const std::string sPrincipio =
         "tazel12: no se pudo escribir el archivo de resultados \xABresultados.txt\xBB: ";
@@ -303,7 +304,7 @@ TEST_F(EscrituraCortadaTest, ACutEntryIsTakenBackUnlessSomethingFollowsIt) {
   // Put back, the whole entry goes in.
   { std::ofstream("resultados.txt", std::ios::binary | std::ios::trunc) << sPrevio; }
   ASSERT_TRUE(p.Registrar(2, "L\n", 3, 6.0f));
-  EXPECT_EQ(corrida::LeerArchivo("resultados.txt"), sPrevio + sEntrada);
+  EXPECT_EQ(archivos::LeerArchivo("resultados.txt"), sPrevio + sEntrada);
 }
 
 }  // namespace

@@ -18,9 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -29,7 +27,8 @@
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 #include "run/Progreso.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
 
 namespace {
 
@@ -164,16 +163,9 @@ class ProgresoTest : public corrida::CorridaTest {
     corrida::EscribirAjustes("Tazel12.ini", kEscalon, oCambios);
   }
 
-  static std::string Contenido(const char* sArchivo) { return corrida::LeerArchivo(sArchivo); }
+  static std::string Contenido(const char* sArchivo) { return archivos::LeerArchivo(sArchivo); }
 
-  static std::string Contenido(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    char a[4096];
-    for (std::size_t n; (n = std::fread(a, 1, sizeof a, f)) > 0;) s.append(a, n);
-    return s;
-  }
+  static std::string Contenido(std::FILE* f) { return archivos::LeerFlujo(f); }
 
   // A fresh search in a fresh folder of its own, same clock from the same
   // start, so that runs can be compared byte for byte.

@@ -14,11 +14,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "candidates/Azar.h"
 #include "run/Parametros.h"
+#include "tests/apoyo/Archivos.h"
 #include "tests/apoyo/Ayuda.h"
 
 namespace {
@@ -30,12 +30,7 @@ constexpr std::time_t kDomingo5DeMarzo2000 = 952265109;  // Sun Mar 05 14:05:09 
 
 const char kBanderaSimple[] = "================ SIMPLE EXPRESION ================";
 
-std::string LeerArchivo(const std::string& sRuta) {
-  std::ifstream f(sRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using archivos::LeerArchivo;
 
 template <std::size_t N>
 void Poner(char (&s)[N], const std::string& sValor) {
@@ -67,9 +62,8 @@ Parametros Ejemplo() {
 class RegistroTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-registro-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-    oDirectorio = sPlantilla;
+    oDirectorio = archivos::CarpetaNueva("registro");
+    ASSERT_FALSE(oDirectorio.empty());
     oAnterior = std::filesystem::current_path();
     std::filesystem::current_path(oDirectorio);
     const char* sTz = std::getenv("TZ");

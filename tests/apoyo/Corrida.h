@@ -1,5 +1,5 @@
 // What the tests of whole runs share: settings files built from a list of
-// keys, files read whole, and a fixture that gives each test a fresh working
+// keys, and a fixture that gives each test a fresh working
 // folder, a clock of its own, UTC as the local time and the random state
 // back as it was.
 #pragma once
@@ -11,12 +11,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "candidates/Azar.h"
+#include "tests/apoyo/Archivos.h"
 
 namespace corrida {
 
@@ -43,12 +43,8 @@ inline void EscribirAjustes(const std::filesystem::path& oArchivo, const Cambios
   for (const auto& [k, v] : oCambios) f << k << "=" << v << ";\n";
 }
 
-inline std::string LeerArchivo(const std::filesystem::path& oRuta) {
-  std::ifstream f(oRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+// Kept under this name for the tests that read files through it.
+using archivos::LeerArchivo;
 
 class CorridaTest : public ::testing::Test {
  protected:
@@ -56,9 +52,8 @@ class CorridaTest : public ::testing::Test {
       : sNombre_(sNombre), pfReloj_(pfReloj) {}
 
   void SetUp() override {
-    std::string sPlantilla = "/tmp/tazel12-" + sNombre_ + "-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla.data()), nullptr);
-    oDirectorio = sPlantilla;
+    oDirectorio = archivos::CarpetaNueva(sNombre_);
+    ASSERT_FALSE(oDirectorio.empty());
     oAnterior = std::filesystem::current_path();
     std::filesystem::current_path(oDirectorio);
     iEstado = azar::g_iEstado;

@@ -1,6 +1,6 @@
-// What the tests of the command line share: the program started as a
-// process in a folder, with arguments, and the results files read with their
-// dates and seed line set aside.
+// The program started as a process of its own: in a folder, with arguments
+// and, where a test needs them, variables of the environment; its exit
+// status, standard output and standard error back.
 #pragma once
 
 #include <fcntl.h>
@@ -11,46 +11,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-namespace ejecucion {
+#include "tests/apoyo/Archivos.h"
+
+namespace procesos {
 
 namespace fs = std::filesystem;
 
-inline std::string Leer(const fs::path& oRuta) {
-  std::ifstream f(oRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-inline std::vector<std::string> Lineas(const std::string& s) {
-  std::vector<std::string> v;
-  std::stringstream ss(s);
-  for (std::string l; std::getline(ss, l);) v.push_back(l);
-  return v;
-}
-
-// Every line but those that begin with sPrefijo.
-inline std::string SinLineas(const std::string& s, const std::string& sPrefijo) {
-  std::string r;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t iFin = s.find('\n', i);
-    iFin = iFin == std::string::npos ? s.size() : iFin + 1;
-    if (s.compare(i, sPrefijo.size(), sPrefijo) != 0) r.append(s, i, iFin - i);
-    i = iFin;
-  }
-  return r;
-}
-
-// A results file with its dates aside: two runs of one search differ only there.
-inline std::string SinFechas(const std::string& s) { return SinLineas(s, "Fecha: "); }
-// The same without the seed line, as a run without --semilla writes it.
-inline std::string SinSemilla(const std::string& s) { return SinLineas(s, "Semilla: "); }
+// Variables set in the child before the program starts, name and value.
+using Entorno = std::vector<std::pair<std::string, std::string>>;
 
 // A started program: its process, and the files that get its output.
 struct Proceso {
@@ -62,12 +35,14 @@ struct Proceso {
 // error go to files outside that folder. bGrupo: in a process group of its
 // own, as a terminal puts a command, so that a signal can go to the group.
 inline Proceso Lanzar(const fs::path& oCarpeta, const std::vector<std::string>& aArgs,
-                      bool bGrupo = false, const std::string& sBinario = TAZEL12_BINARIO) {
+                      bool bGrupo = false, const std::string& sBinario = TAZEL12_BINARIO,
+                      const Entorno& aEntorno = {}) {
   Proceso p;
-  char sSalida[] = "/tmp/tazel12-salida-XXXXXX";
-  char sError[] = "/tmp/tazel12-error-XXXXXX";
-  const int iSalida = ::mkstemp(sSalida);
-  const int iError = ::mkstemp(sError);
+  const std::string sTemporal = fs::temp_directory_path().string();
+  std::string sSalida = sTemporal + "/tazel12-salida-XXXXXX";
+  std::string sError = sTemporal + "/tazel12-error-XXXXXX";
+  const int iSalida = ::mkstemp(sSalida.data());
+  const int iError = ::mkstemp(sError.data());
   p.oSalida = sSalida;
   p.oError = sError;
   std::vector<char*> aArgv;
@@ -81,6 +56,7 @@ inline Proceso Lanzar(const fs::path& oCarpeta, const std::vector<std::string>& 
     if (::chdir(sCarpeta.c_str()) != 0 || iSalida < 0 || iError < 0 || ::dup2(iSalida, 1) < 0 ||
         ::dup2(iError, 2) < 0)
       ::_exit(120);
+    for (const auto& [sNombre, sValor] : aEntorno) ::setenv(sNombre.c_str(), sValor.c_str(), 1);
     ::execv(aArgv[0], aArgv.data());
     ::_exit(121);
   }
@@ -90,39 +66,44 @@ inline Proceso Lanzar(const fs::path& oCarpeta, const std::vector<std::string>& 
   return p;
 }
 
+// How a child ended: its exit status, or 128 + the signal that ended it; -1
+// when it was still running after iLimite and was killed, -2 when it could
+// not be waited for.
+inline int EsperarEstado(pid_t iPid, std::chrono::milliseconds iLimite = std::chrono::seconds(120)) {
+  const auto oFin = std::chrono::steady_clock::now() + iLimite;
+  for (;;) {
+    int iEstado = 0;
+    const pid_t r = ::waitpid(iPid, &iEstado, WNOHANG);
+    if (r == iPid) return WIFEXITED(iEstado) ? WEXITSTATUS(iEstado) : 128 + WTERMSIG(iEstado);
+    if (r < 0) return -2;
+    if (std::chrono::steady_clock::now() > oFin) {
+      ::kill(iPid, SIGKILL);
+      ::waitpid(iPid, &iEstado, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 struct Salida {
-  int iEstado = -1;  // exit status, 128 + the signal that ended it, -1 killed after the limit
+  int iEstado = -1;  // as EsperarEstado gives it
   std::string sSalida, sError;
 };
 
 inline Salida Esperar(const Proceso& p, std::chrono::seconds iLimite = std::chrono::seconds(120)) {
   Salida o;
-  const auto oFin = std::chrono::steady_clock::now() + iLimite;
-  for (;;) {
-    int iEstado = 0;
-    const pid_t r = ::waitpid(p.iPid, &iEstado, WNOHANG);
-    if (r == p.iPid) {
-      o.iEstado = WIFEXITED(iEstado) ? WEXITSTATUS(iEstado) : 128 + WTERMSIG(iEstado);
-      break;
-    }
-    if (r < 0) break;
-    if (std::chrono::steady_clock::now() > oFin) {
-      ::kill(p.iPid, SIGKILL);
-      ::waitpid(p.iPid, &iEstado, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  o.sSalida = Leer(p.oSalida);
-  o.sError = Leer(p.oError);
+  o.iEstado = EsperarEstado(p.iPid, iLimite);
+  o.sSalida = archivos::LeerArchivo(p.oSalida);
+  o.sError = archivos::LeerArchivo(p.oError);
   std::error_code e;
   fs::remove(p.oSalida, e);
   fs::remove(p.oError, e);
   return o;
 }
 
-inline Salida Ejecutar(const fs::path& oCarpeta, const std::vector<std::string>& aArgs) {
-  return Esperar(Lanzar(oCarpeta, aArgs));
+inline Salida Ejecutar(const fs::path& oCarpeta, const std::vector<std::string>& aArgs,
+                       const Entorno& aEntorno = {}) {
+  return Esperar(Lanzar(oCarpeta, aArgs, false, TAZEL12_BINARIO, aEntorno));
 }
 
-}  // namespace ejecucion
+}  // namespace procesos
