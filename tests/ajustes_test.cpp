@@ -19,6 +19,7 @@
 #include "run/Parametros.h"
 #include "run/Serie.h"
 #include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ bool GuardaIntacta(const unsigned char (&a)[64]) {
 
 std::string Texto(const char* s, std::size_t iTam) { return std::string(s, strnlen(s, iTam)); }
 
-template <std::size_t N>
-void Poner(char (&s)[N], const std::string& sValor) {
-  ASSERT_LT(sValor.size(), N);
-  std::memcpy(s, sValor.c_str(), sValor.size() + 1);
-}
+using ayuda::Poner;
 
 #define TAZEL12_CAMPOS_ENTEROS(X)                                                         \
   X(iPosibIf) X(iPosibSet) X(iPosW) X(iPosX) X(iPosY) X(iPosZ) X(iPosIg) X(iPosMay)       \

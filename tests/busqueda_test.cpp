@@ -27,10 +27,9 @@ using corrida::Cambios;
 using corrida::kEjemplo;
 using texto::Lineas;
 
-std::time_t g_iReloj = 0;
-// Every reading moves the clock on by one second, so that seeds differ as in
-// a real run and yet a run repeats exactly.
-std::time_t RelojQueAvanza() { return g_iReloj++; }
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 class BusquedaTest : public corrida::CorridaTest {
  protected:
@@ -38,7 +37,7 @@ class BusquedaTest : public corrida::CorridaTest {
 
   void SetUp() override {
     CorridaTest::SetUp();
-    g_iReloj = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
+    g_iReloj = kComienzo;
   }
 
   // The example settings with some keys changed (a changed key is written
@@ -183,7 +182,7 @@ TEST_F(BusquedaTest, WholeRunIsReproducibleAndEveryLoggedProgramHasItsFitness) {
   std::filesystem::create_directory("otra");
   std::filesystem::current_path("otra");
   EscribirAjustes(kEscalon);
-  g_iReloj = 952265109;
+  g_iReloj = kComienzo;
   EXPECT_EQ(Tazel12(), kSalidaTermino);
   EXPECT_EQ(Leer(), sPrimera);
 
@@ -552,7 +551,7 @@ TEST_F(CorridaDeReferenciaTest, RunsMatchTheirStoredResultsByteForByte) {
     std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/" + c.sAjustes, "Tazel12.ini",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove("resultados.txt");
-    g_iReloj = 952265109;
+    g_iReloj = kComienzo;
     EXPECT_EQ(Tazel12(), kSalidaTermino);
     const std::string sObtenido = Leer();
     if (std::getenv("TAZEL12_REGENERAR")) {

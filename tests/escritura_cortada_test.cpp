@@ -29,11 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each reading a second on, from the same start before every run: seeds
-// differ as in a real run, and every run repeats the reference.
-std::time_t g_iReloj = 0;
-std::time_t RelojQueAvanza() { return g_iReloj++; }
-constexpr std::time_t kInicio = 952265109;
+// The clock from the same start before every run: every run repeats the
+// reference.
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 // The reference settings, whose results file spans a few pages, with the
 // results file named.
@@ -79,7 +79,7 @@ class EscrituraCortadaTest : public corrida::CorridaTest {
   static std::string Completa() {
     EscribirAjustes("resultados.txt");
     fs::remove("resultados.txt");
-    g_iReloj = kInicio;
+    g_iReloj = kComienzo;
     EXPECT_EQ(Tazel12(), kSalidaTermino);
     const std::string s = archivos::LeerArchivo("resultados.txt");
     fs::remove("resultados.txt");
@@ -116,7 +116,7 @@ TEST_F(EscrituraCortadaTest, FileSizeLimitKeepsOnlyWholeEntries) {
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
     fs::remove("resultados.txt");
-    g_iReloj = kInicio;
+    g_iReloj = kComienzo;
     // Standard error in a pipe: a file would be held to the limit too.
     int aTubo[2];
     ASSERT_EQ(::pipe(aTubo), 0);
@@ -167,7 +167,7 @@ TEST_F(EscrituraCortadaTest, FullFileSystemKeepsOnlyWholeEntries) {
   const std::size_t iPagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   fs::create_directory("m");
   EscribirAjustes("m/resultados.txt");
-  g_iReloj = kInicio;
+  g_iReloj = kComienzo;
   std::fflush(nullptr);
   constexpr int kSinMontaje = 101;
   const pid_t iHijo = ::fork();

@@ -33,9 +33,9 @@ using corrida::kEjemplo;
 using archivos::EscribirArchivo;
 using archivos::LeerArchivo;
 
-std::time_t g_iReloj = 0;
-std::time_t RelojQueAvanza() { return g_iReloj++; }
-constexpr std::time_t kComienzo = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 
 // A step over 1..6 that no single expression fits, so the best of the run is

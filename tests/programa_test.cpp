@@ -37,9 +37,9 @@ using archivos::EscribirArchivo;
 using archivos::LeerArchivo;
 using texto::Lineas;
 
-std::time_t g_iReloj = 0;
-std::time_t RelojQueAvanza() { return g_iReloj++; }
-constexpr std::time_t kComienzo = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 std::string Datos(const char* sArchivo) { return std::string(TAZEL12_DATOS) + "/" + sArchivo; }
 

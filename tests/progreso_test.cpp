@@ -34,8 +34,7 @@ namespace {
 
 const std::string kBorrar = "\r\x1b[K";
 
-std::time_t g_iSegundos = 0;
-std::time_t SegundosQueAvanzan() { return g_iSegundos++; }
+using corrida::RelojQueAvanza;
 
 // A steady clock on which every pass of the search takes one millisecond: the
 // time is the number of passes made so far, worked out from the phase and
@@ -151,7 +150,7 @@ bool Leer(const std::string& sTexto, Linea& l) {
 
 class ProgresoTest : public corrida::CorridaTest {
  protected:
-  ProgresoTest() : CorridaTest("progreso", SegundosQueAvanzan) {}
+  ProgresoTest() : CorridaTest("progreso", RelojQueAvanza) {}
 
   void TearDown() override {
     g_pBusqueda = nullptr;
@@ -174,7 +173,7 @@ class ProgresoTest : public corrida::CorridaTest {
     std::filesystem::create_directory(sCarpeta);
     std::filesystem::current_path(sCarpeta);
     Escribir(oCambios);
-    g_iSegundos = 952265109;
+    corrida::g_iReloj = corrida::kComienzo;
     auto p = std::make_unique<Busqueda>();
     g_pBusqueda = p.get();
     return p;

@@ -32,11 +32,7 @@ const char kBanderaSimple[] = "================ SIMPLE EXPRESION ===============
 
 using archivos::LeerArchivo;
 
-template <std::size_t N>
-void Poner(char (&s)[N], const std::string& sValor) {
-  ASSERT_LT(sValor.size(), N);
-  std::memcpy(s, sValor.c_str(), sValor.size() + 1);
-}
+using ayuda::Poner;
 
 Parametros Ejemplo() {
   Parametros p{};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "candidates/Gen.h"
@@ -40,6 +41,14 @@ inline Gen HacerGen(char cTipo, char cVariable, char cComparador, char cVarExpr,
   std::memcpy(o.sExpresion, sExpresion.data(), sExpresion.size());
   o.iSalto = iSalto;
   return o;
+}
+
+// sValor into a text field of a record, terminated; a value the field
+// cannot hold is a fault of the test.
+template <std::size_t N>
+void Poner(char (&s)[N], const std::string& sValor) {
+  ASSERT_LT(sValor.size(), N);
+  std::memcpy(s, sValor.c_str(), sValor.size() + 1);
 }
 
 // std::mt19937 itself, the same draws, with results of 32 bits rather than

@@ -22,6 +22,14 @@ namespace corrida {
 
 using Cambios = std::vector<std::pair<std::string, std::string>>;
 
+// When the runs that tests compare start: Sun Mar 05 14:05:09 2000 UTC.
+inline constexpr std::time_t kComienzo = 952265109;
+
+// A clock that moves on by a second at every reading, from where a test puts
+// g_iReloj: seeds differ as in a real run, and yet a run repeats exactly.
+inline std::time_t g_iReloj = kComienzo;
+inline std::time_t RelojQueAvanza() { return g_iReloj++; }
+
 // The example settings: five samples of 2x+1, which one expression fits.
 inline const Cambios kEjemplo = {
     {"iPosibIf", "30"},     {"iPosibSet", "70"},      {"iPosW", "25"},
