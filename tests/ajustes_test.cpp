@@ -502,6 +502,8 @@ TEST(SerieLeer, FiftyValuesAndThirtyOneCharacterFieldsFit) {
       {__LINE__, "1,2," + std::string(kMaxCampo + 9, '9'), 2, 1.0f, 2.0f},
       {__LINE__, std::string(kMaxCampo - 3, '0') + "1.5,", 1, 1.5f, 1.5f},
       {__LINE__, "2," + std::string(kMaxCampo - 1, '0') + "7,", 2, 2.0f, 7.0f},
+      // The documented limit in a number of its own, so that a wrong constant fails.
+      {__LINE__, std::string(28, '0') + "1.5,", 1, 1.5f, 1.5f},
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
@@ -523,6 +525,7 @@ TEST(SerieLeer, TooManyValuesOrALongFieldAreRefused) {
       {__LINE__, Valores(kMaxValores + 1), LecturaSerie::kDemasiadosValores},
       {__LINE__, Valores(200), LecturaSerie::kDemasiadosValores},
       {__LINE__, std::string(kMaxCampo - 2, '0') + "1.5,", LecturaSerie::kCampoLargo},
+      {__LINE__, std::string(29, '0') + "1.5,", LecturaSerie::kCampoLargo},
       {__LINE__, "1,2," + std::string(1000, '9') + ",", LecturaSerie::kCampoLargo},
   };
   for (const auto& c : kCasos) {

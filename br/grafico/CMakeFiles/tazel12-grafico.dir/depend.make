@@ -1,0 +1,2 @@
+# Empty dependencies file for tazel12-grafico.
+# This may be replaced when dependencies are built.

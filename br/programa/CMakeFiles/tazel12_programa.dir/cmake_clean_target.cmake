@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libtazel12_programa.a"
+)
