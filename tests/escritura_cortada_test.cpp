@@ -135,10 +135,7 @@ TEST_F(EscrituraCortadaTest, FileSizeLimitKeepsOnlyWholeEntries) {
     ::close(aTubo[1]);
     int iFin = 0;
     ASSERT_EQ(::waitpid(iHijo, &iFin, 0), iHijo);
-    std::string sError;
-    char aLeido[512];
-    for (ssize_t n; (n = ::read(aTubo[0], aLeido, sizeof aLeido)) > 0;)
-      sError.append(aLeido, static_cast<std::size_t>(n));
+    const std::string sError = archivos::LeerHastaElFin(aTubo[0]);
     ::close(aTubo[0]);
     const std::string sEsperado = Entero(sCompleta, c.iLimite);
     EXPECT_TRUE(archivos::LeerArchivo("resultados.txt") == sEsperado)

@@ -541,13 +541,7 @@ TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
       ::_exit(121);
     }
     ::close(iEsclavo);
-    std::string sTerminal;
-    char a[4096];
-    for (;;) {
-      const ssize_t n = ::read(iMaestro, a, sizeof a);
-      if (n <= 0) break;  // the last writer is gone
-      sTerminal.append(a, static_cast<std::size_t>(n));
-    }
+    const std::string sTerminal = archivos::LeerHastaElFin(iMaestro);  // until the last writer is gone
     int iEstado = 0;
     ::waitpid(iPid, &iEstado, 0);
     ::close(iMaestro);

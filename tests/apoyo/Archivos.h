@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +48,15 @@ inline std::string LeerFlujo(std::FILE* f) {
   std::string s;
   char a[4096];
   for (std::size_t n; (n = std::fread(a, 1, sizeof a, f)) > 0;) s.append(a, n);
+  return s;
+}
+
+// Everything that comes through the descriptor fd until its far end is
+// closed (a pipe, a pseudo-terminal once nothing holds its other end).
+inline std::string LeerHastaElFin(int fd) {
+  std::string s;
+  char a[4096];
+  for (ssize_t n; (n = ::read(fd, a, sizeof a)) > 0;) s.append(a, static_cast<std::size_t>(n));
   return s;
 }
 
