@@ -62,9 +62,7 @@ class RegistroTest : public ::testing::Test {
     ASSERT_FALSE(oDirectorio.empty());
     oAnterior = std::filesystem::current_path();
     std::filesystem::current_path(oDirectorio);
-    const char* sTz = std::getenv("TZ");
-    bTeniaTz = sTz != nullptr;
-    if (bTeniaTz) sTzAnterior = sTz;
+    oZona.Guardar();
     PonerZona("UTC");
     g_iAhora = kDomingo5DeMarzo2000;
     reloj::Fijar(RelojFijo);
@@ -72,23 +70,15 @@ class RegistroTest : public ::testing::Test {
 
   void TearDown() override {
     reloj::Fijar(nullptr);
-    if (bTeniaTz)
-      setenv("TZ", sTzAnterior.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+    oZona.Reponer();
     std::filesystem::current_path(oAnterior);
     std::filesystem::remove_all(oDirectorio);
   }
 
-  static void PonerZona(const char* sZona) {
-    setenv("TZ", sZona, 1);
-    tzset();
-  }
+  static void PonerZona(const char* sZona) { ayuda::ZonaHoraria::Poner(sZona); }
 
   std::filesystem::path oDirectorio, oAnterior;
-  bool bTeniaTz = false;
-  std::string sTzAnterior;
+  ayuda::ZonaHoraria oZona;
 };
 
 const std::string kEncabezadoEjemplo = LeerArchivo(TAZEL12_DATOS "/encabezado_ejemplo.txt");

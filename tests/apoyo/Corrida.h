@@ -17,6 +17,7 @@
 
 #include "candidates/Azar.h"
 #include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace corrida {
 
@@ -66,11 +67,8 @@ class CorridaTest : public ::testing::Test {
     std::filesystem::current_path(oDirectorio);
     iEstado = azar::g_iEstado;
     reloj::Fijar(pfReloj_);
-    const char* sTz = std::getenv("TZ");
-    bTeniaTz = sTz != nullptr;
-    if (bTeniaTz) sTzAnterior = sTz;
-    setenv("TZ", "UTC", 1);
-    tzset();
+    oZona.Guardar();
+    ayuda::ZonaHoraria::Poner("UTC");
   }
 
   void TearDown() override {
@@ -78,11 +76,7 @@ class CorridaTest : public ::testing::Test {
     std::filesystem::remove_all(oDirectorio);
     reloj::Fijar(nullptr);
     azar::g_iEstado = iEstado;
-    if (bTeniaTz)
-      setenv("TZ", sTzAnterior.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+    oZona.Reponer();
   }
 
   std::filesystem::path oDirectorio, oAnterior;
@@ -91,8 +85,7 @@ class CorridaTest : public ::testing::Test {
   std::string sNombre_;
   reloj::FuenteReloj pfReloj_;
   std::uint32_t iEstado = 0;
-  bool bTeniaTz = false;
-  std::string sTzAnterior;
+  ayuda::ZonaHoraria oZona;
 };
 
 }  // namespace corrida
