@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +23,7 @@
 #include "tests/apoyo/Archivos.h"
 #include "tests/apoyo/Texto.h"
 #include "tests/apoyo/Procesos.h"
+#include "tests/apoyo/Terminal.h"
 
 namespace {
 
@@ -514,37 +513,23 @@ bool CamposEnteros(const std::string& s) {
 TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
   for (const unsigned short iAncho : {std::uint16_t{200}, std::uint16_t{80}, std::uint16_t{40}}) {
     SCOPED_TRACE(iAncho);
-    const int iMaestro = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(iMaestro, 0);
-    ASSERT_EQ(::grantpt(iMaestro), 0);
-    ASSERT_EQ(::unlockpt(iMaestro), 0);
-    const std::string sEsclavo = ::ptsname(iMaestro);
-    const int iEsclavo = ::open(sEsclavo.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(iEsclavo, 0);
-    winsize oVentana{};
-    oVentana.ws_col = iAncho;
-    oVentana.ws_row = 24;
-    ASSERT_EQ(::ioctl(iEsclavo, TIOCSWINSZ, &oVentana), 0);
-    termios oModo;
-    ::tcgetattr(iEsclavo, &oModo);
-    oModo.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the bytes as written
-    ::tcsetattr(iEsclavo, TCSANOW, &oModo);
+    terminal::Pty oPty(iAncho, 24, true);  // the bytes as written
+    ASSERT_TRUE(oPty.bAbierto);
 
     const fs::path o = Preparar("terminal-" + std::to_string(iAncho), kSinFin);
     const std::string sBinario = TAZEL12_BINARIO;
     const pid_t iPid = ::fork();
     if (iPid == 0) {
       const int iNulo = ::open("/dev/null", O_WRONLY);
-      if (::chdir(o.c_str()) != 0 || ::dup2(iEsclavo, 2) < 0 || ::dup2(iNulo, 1) < 0) ::_exit(120);
+      if (::chdir(o.c_str()) != 0 || ::dup2(oPty.iEsclavo, 2) < 0 || ::dup2(iNulo, 1) < 0) ::_exit(120);
       ::execl(sBinario.c_str(), sBinario.c_str(), "--corridas", "3", "--tiempo", "1.2",
               static_cast<char*>(nullptr));
       ::_exit(121);
     }
-    ::close(iEsclavo);
-    const std::string sTerminal = archivos::LeerHastaElFin(iMaestro);  // until the last writer is gone
+    oPty.CerrarEsclavo();
+    const std::string sTerminal = archivos::LeerHastaElFin(oPty.iMaestro);  // until the last writer is gone
     int iEstado = 0;
     ::waitpid(iPid, &iEstado, 0);
-    ::close(iMaestro);
     ASSERT_TRUE(WIFEXITED(iEstado));
     EXPECT_EQ(WEXITSTATUS(iEstado), kSalidaTermino);
 

@@ -4,12 +4,9 @@
 // no terminal, the random source).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +26,7 @@
 #include "run/Progreso.h"
 #include "tests/apoyo/Archivos.h"
 #include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Terminal.h"
 
 namespace {
 
@@ -438,42 +436,7 @@ TEST_F(ProgresoTest, EarlyEndsLeaveTheTerminalClean) {
   }
 }
 
-// Opens a pseudo-terminal; the far end is read by the caller.
-struct Pty {
-  int iMaestro = -1, iEsclavo = -1;
-  explicit Pty(unsigned short iColumnas) {
-    iMaestro = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (iMaestro < 0 || ::grantpt(iMaestro) != 0 || ::unlockpt(iMaestro) != 0) return;
-    iEsclavo = ::open(::ptsname(iMaestro), O_RDWR | O_NOCTTY);
-    winsize w{};
-    w.ws_col = iColumnas;
-    w.ws_row = 10;
-    ::ioctl(iEsclavo, TIOCSWINSZ, &w);
-  }
-  ~Pty() {
-    if (iEsclavo >= 0) ::close(iEsclavo);
-    if (iMaestro >= 0) ::close(iMaestro);
-  }
-  // What the terminal received, until its far end closes or the time is up.
-  std::string Leer(int iMs, const char* sHasta = nullptr) const {
-    std::string s;
-    const auto t = std::chrono::steady_clock::now() + std::chrono::milliseconds(iMs);
-    for (;;) {
-      const auto iResto =
-          std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now())
-              .count();
-      if (iResto <= 0) break;
-      pollfd p{iMaestro, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(iResto)) <= 0) break;
-      char a[1024];
-      const ssize_t n = ::read(iMaestro, a, sizeof a);
-      if (n <= 0) break;  // EIO once nothing holds the other end open
-      s.append(a, static_cast<std::size_t>(n));
-      if (sHasta && s.find(sHasta) != std::string::npos) break;
-    }
-    return s;
-  }
-};
+using terminal::Pty;
 
 // The whole run with standard error on the terminal; what the terminal got.
 // The terminal's own end is closed afterwards, so that the reading ends.
@@ -486,8 +449,7 @@ std::string CorrerEnTerminal(Pty& oPty, Busqueda& b, int& iSalida) {
   iSalida = b.Correr();
   ::dup2(iCopia, 2);
   ::close(iCopia);
-  ::close(oPty.iEsclavo);
-  oPty.iEsclavo = -1;
+  oPty.CerrarEsclavo();
   oLector.join();
   return sRecibido;
 }
@@ -562,8 +524,7 @@ TEST_F(ProgresoTest, InterruptTakesTheLineAwayAndStillEndsTheProcessBySignal) {
       ::waitpid(iPid, nullptr, 0);
     }
   } oHijo{iHijo};
-  ::close(oPty.iEsclavo);
-  oPty.iEsclavo = -1;
+  oPty.CerrarEsclavo();
   std::string s = oPty.Leer(20000, "(sin fin)");
   ASSERT_NE(s.find("(sin fin)"), std::string::npos) << "no line came";
   ::kill(iHijo, SIGINT);
