@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::time_t RelojFijo() { return 952265109; }
+using corrida::RelojFijo;
 
 // The example settings with short phases, one line per key (lines 1 to 26).
 std::vector<std::string> LineasBase() {

@@ -81,7 +81,7 @@ const char kEncabezadoSinFin[] =
     "N\xFAmero de Genes m\xE1ximo: 12\n"
     "N\xFAmero de ciclos CPU: 100\n\n";
 
-std::time_t RelojFijo() { return 952265109; }
+using corrida::RelojFijo;
 
 // kAjustes, then the changes: the last line of a key wins.
 void EscribirAjustes(const fs::path& oCarpeta, const Cambios& oCambios = {}) {

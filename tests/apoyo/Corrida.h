@@ -30,6 +30,8 @@ inline constexpr std::time_t kComienzo = 952265109;
 // g_iReloj: seeds differ as in a real run, and yet a run repeats exactly.
 inline std::time_t g_iReloj = kComienzo;
 inline std::time_t RelojQueAvanza() { return g_iReloj++; }
+// A clock that stands still there: every seeding takes the same seed.
+inline std::time_t RelojFijo() { return kComienzo; }
 
 // The example settings: five samples of 2x+1, which one expression fits.
 inline const Cambios kEjemplo = {
