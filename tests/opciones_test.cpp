@@ -17,19 +17,12 @@
 #include <vector>
 
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
-#include "tests/Ejecucion.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Procesos.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
-
-std::string Leer(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char a[4096];
-  std::size_t n;
-  while ((n = std::fread(a, 1, sizeof a, f)) > 0) s.append(a, n);
-  return s;
-}
 
 struct Salida {
   int iEstado;
@@ -43,8 +36,8 @@ Salida Analizar(std::vector<const char*> aArgs) {
   std::FILE* pSalida = std::tmpfile();
   std::FILE* pError = std::tmpfile();
   o.iEstado = LeerOpciones(static_cast<int>(aArgs.size()), aArgs.data(), o.oOpciones, pSalida, pError);
-  o.sSalida = Leer(pSalida);
-  o.sError = Leer(pError);
+  o.sSalida = archivos::LeerFlujo(pSalida);
+  o.sError = archivos::LeerFlujo(pError);
   std::fclose(pSalida);
   std::fclose(pError);
   return o;
@@ -128,7 +121,7 @@ TEST(OpcionesTest, AnOutputThatCannotBeWrittenIsAFailure) {
     const char* aArgs[] = {"tazel12", sOpcion};
     Opciones o;
     EXPECT_EQ(LeerOpciones(2, aArgs, o, pLlena, pError), kSalidaResultados);
-    EXPECT_EQ(Leer(pError), "tazel12: no se pudo escribir la salida: no queda espacio en el disco\n");
+    EXPECT_EQ(archivos::LeerFlujo(pError), "tazel12: no se pudo escribir la salida: no queda espacio en el disco\n");
     std::fclose(pLlena);
     std::fclose(pError);
   }
@@ -192,20 +185,6 @@ TEST(OpcionesTest, GoodValuesReachTheSearch) {
   }
 }
 
-// Latin-1 to UTF-8, apart from the program's converter.
-std::string Utf8(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      r += static_cast<char>(c);
-    } else {
-      r += static_cast<char>(0xC0 | (c >> 6));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return r;
-}
-
 // Every word of the program in the terminal's character set, those of a
 // refusal's value too; the value given goes as it came.
 TEST(OpcionesTest, TheUsageTextAndTheRefusalsFollowTheTerminal) {
@@ -232,7 +211,7 @@ TEST(OpcionesTest, TheUsageTextAndTheRefusalsFollowTheTerminal) {
     SCOPED_TRACE(c.iLinea);
     const Salida o = Analizar(c.aArgs);
     EXPECT_EQ(o.iEstado, 2);
-    EXPECT_EQ(o.sError, Utf8(c.sAntes) + c.sValor + Utf8(c.sDespues));
+    EXPECT_EQ(o.sError, texto::Utf8(c.sAntes) + c.sValor + texto::Utf8(c.sDespues));
   }
   mensaje::Fijar(-1);
 }
@@ -248,7 +227,7 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> Foto(const fs:
   std::map<std::string, std::pair<std::string, fs::file_time_type>> m;
   for (const auto& e : fs::recursive_directory_iterator(oCarpeta))
     m[e.path().lexically_relative(oCarpeta).string()] = {
-        e.is_regular_file() ? ejecucion::Leer(e.path()) : "(folder)", e.last_write_time()};
+        e.is_regular_file() ? archivos::LeerArchivo(e.path()) : "(folder)", e.last_write_time()};
   return m;
 }
 
@@ -275,9 +254,8 @@ TEST(OpcionesTest, RefusedCommandLinesLeaveTheFolderAsItWas) {
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
-    char sPlantilla[] = "/tmp/tazel12-opciones-XXXXXX";
-    ASSERT_NE(::mkdtemp(sPlantilla), nullptr);
-    const fs::path oCarpeta = sPlantilla;
+    const fs::path oCarpeta = archivos::CarpetaNueva("opciones");
+    ASSERT_FALSE(oCarpeta.empty());
     if (c.eAjustes != kNinguno) {
       corrida::Cambios oCambios;
       if (c.eAjustes == kConCarpeta) oCambios = {{"sArchResult", "sub/resultados.txt"}};
@@ -287,7 +265,7 @@ TEST(OpcionesTest, RefusedCommandLinesLeaveTheFolderAsItWas) {
       std::ofstream(oCarpeta / "sub" / "resultados.txt") << "de otra corrida\n";
     }
     const auto oAntes = Foto(oCarpeta);
-    const ejecucion::Salida o = ejecucion::Ejecutar(oCarpeta, c.aArgs);
+    const procesos::Salida o = procesos::Ejecutar(oCarpeta, c.aArgs);
     EXPECT_EQ(o.iEstado, 2);
     if (c.sEnError) {
       EXPECT_EQ(o.sSalida, "");
