@@ -345,10 +345,10 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
              "con -ffp-contract=off (gcc o clang, x86-64), a cualquier nivel de",
              "optimizaci\xF3n, sin -ffast-math. Donde falla (una divisi\xF3n por cero,", sFallos,
              "devuelve " + sPenalizacion + ". En las comparaciones \"=\" es igual y \"!\" distinto."})
-      aLineas.push_back(grafico::ParaTerminal(sLinea));
+      aLineas.push_back(EnAscii(sLinea));
     // The file's name goes as it is, between words of the program.
-    aLineas[0] = grafico::ParaTerminal("fSerVivo: el programa de la " + Mejora(c, iMejora) + ",");
-    aLineas[1] = grafico::ParaTerminal("de la " + Corrida(c) + " de \xAB") + a.sNombre + grafico::ParaTerminal("\xBB,");
+    aLineas[0] = EnAscii("fSerVivo: el programa de la " + Mejora(c, iMejora) + ",");
+    aLineas[1] = EnAscii("de la " + Corrida(c) + " de \xAB") + a.sNombre + EnAscii("\xBB,");
     std::fputs(ExportarC(aGenes, m.aListado, c.iNumCiclos, o.bMain, aLineas).c_str(), pSalida);
   } else {
     mensaje::Escribir(pSalida, "%s", aArchivos.size() > 1 ? "\n" : "");

@@ -908,6 +908,46 @@ TEST_F(ComandoTest, SeveralFilesGiveATableAndTheBestRun) {
   EXPECT_NE(d.sSalida.find("*      0.000000     1"), std::string::npos) << d.sSalida;
 }
 
+// The C file is plain ASCII, the same bytes under any locale; only the
+// results file's name goes into it as it is.
+TEST_F(ComandoTest, TheCIsTheSameAsciiUnderEveryLocale) {
+  const std::string sNombre = "ma\xF1" "ana.txt";  // a Latin-1 name
+  std::filesystem::copy_file("a_mano.txt", sNombre);
+  for (const char* sMain : {"", " --main"}) {
+    SCOPED_TRACE(sMain);
+    std::string aC[2];
+    for (int i = 0; i < 2; ++i) {
+      const std::string sOrden = std::string(i ? "LC_ALL=C.UTF-8" : "LC_ALL=C") + " '" + TAZEL12_PROGRAMA + "' '" +
+                                 sNombre + "' --c" + sMain + " >p.c";
+      ASSERT_EQ(std::system(sOrden.c_str()), 0);
+      aC[i] = LeerArchivo("p.c");
+    }
+    EXPECT_TRUE(aC[0] == aC[1]) << "the C differs between LC_ALL=C and LC_ALL=C.UTF-8";
+    std::string sSinNombre = aC[0];
+    const std::size_t iNombre = sSinNombre.find("\"" + sNombre + "\"");
+    ASSERT_NE(iNombre, std::string::npos) << aC[0];
+    sSinNombre.erase(iNombre, sNombre.size() + 2);
+    for (std::size_t i = 0; i < sSinNombre.size(); ++i)
+      ASSERT_LT(static_cast<unsigned char>(sSinNombre[i]), 0x80u) << "at " << i << " of\n" << sSinNombre;
+    // The words are there, without their accents.
+    EXPECT_NE(aC[0].find(" * Da para todo X los mismos bits que el interprete de la busqueda:\n"), std::string::npos)
+        << aC[0];
+    EXPECT_NE(aC[0].find("aproximacion 0.000000"), std::string::npos) << aC[0];
+  }
+  // The same in this process, whatever the messages' character set.
+  mensaje::Fijar(1);
+  const std::string sUtf8 = Correr({"a_mano.txt", "--c", "--main"}).sSalida;
+  mensaje::Fijar(0);
+  EXPECT_TRUE(sUtf8 == Correr({"a_mano.txt", "--c", "--main"}).sSalida);
+}
+
+TEST(EnAsciiTest, LettersLoseTheirAccentsAndMarksBecomeQuotes) {
+  EXPECT_EQ(programa::EnAscii("N\xFAmero de ciclos: \xABm\xE1s\xBB, \xBF" "cu\xE1nto? \xA1" "a\xF1o!"),
+            "Numero de ciclos: \"mas\", cuanto? ano!");
+  EXPECT_EQ(programa::EnAscii("\xC1\xC9\xCD\xD3\xDA\xD1\xDC \xE1\xE9\xED\xF3\xFA\xF1\xFC \xE7\xC7"), "AEIOUNU aeiounu cC");
+  EXPECT_EQ(programa::EnAscii("plain ASCII {}*/\t\n"), "plain ASCII {}*/\t\n");
+}
+
 TEST_F(ComandoTest, ExportedMainPrintsWhatEvaluateDoes) {
   const auto aCompiladores = Compiladores();
   if (aCompiladores.empty()) GTEST_SKIP() << "no C compiler";
