@@ -47,8 +47,9 @@ struct Corrida {
   std::vector<Mejora> aMejoras;      // in the order of the file
   std::uint32_t iUltimaFase = 0;     // phase of the last banner before TERMINO
   bool bTerminada = false;           // the run reached its TERMINO banner
-  std::uint32_t iNumero = 0;         // 1..iCorridas: which run of its file
-  std::uint32_t iCorridas = 0;       // runs in the file
+  std::uint32_t iNumero = 0;         // 1..iCorridas: which run of its file; 0 when
+                                     // the file has no run of the number asked for
+  std::uint32_t iCorridas = 0;       // runs in the file; 0 when it is no results file
 
   // The run came to its TERMINO by itself: after the whole of phase 5, or of
   // phase 3 when that found no program of more than one gene. A TERMINO

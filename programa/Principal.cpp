@@ -179,10 +179,19 @@ std::string Corrida(const grafico::Corrida& o) {
   return s;
 }
 
+// Why a file gives no run, in the words of its message.
+std::string NoSirve(const Archivo& a, std::int64_t iCorrida) {
+  if (a.iEstado == kSinLectura) return "no se puede leer";
+  if (a.oCorrida.iCorridas == 0) return "no es un archivo de resultados";
+  if (a.oCorrida.iNumero == 0) return "no hay corrida " + std::to_string(iCorrida);
+  if (a.iEstado == kSinMejoras) return "sin mejoras";
+  return "da\xF1" "ado";
+}
+
 // The table of the runs of several files: the chosen one marked with "*",
 // the file's name last, as it is. The columns are counted in Latin-1
 // characters, before the words go to the terminal's character set.
-void Tabla(std::FILE* f, const std::vector<Archivo>& aArchivos, std::size_t iElegido) {
+void Tabla(std::FILE* f, const std::vector<Archivo>& aArchivos, std::size_t iElegido, std::int64_t iCorrida) {
   auto Fila = [&](char cMarca, const std::string& sAprox, const std::string& sGenes, const std::string& sIntentos,
                   const std::string& sTermino, const std::string& sCorrida, const std::string& sSemilla,
                   const std::string& sArchivo, const std::string& sNota) {
@@ -196,10 +205,7 @@ void Tabla(std::FILE* f, const std::vector<Archivo>& aArchivos, std::size_t iEle
     const Archivo& a = aArchivos[i];
     const grafico::Corrida& o = a.oCorrida;
     if (a.iEstado != kBien) {
-      const char* sPorque = a.iEstado == kSinLectura ? "no se puede leer"
-                            : a.iEstado == kSinMejoras ? "sin mejoras"
-                                                       : "da\xF1" "ado";
-      Fila(' ', "-", "-", "-", "-", "-", "-", a.sNombre, std::string(" (no sirve: ") + sPorque + ")");
+      Fila(' ', "-", "-", "-", "-", "-", "-", a.sNombre, " (no sirve: " + NoSirve(a, iCorrida) + ")");
       continue;
     }
     Fila(i == iElegido ? '*' : ' ', o.aMejoras.back().sAprox, std::to_string(o.aMejoras.back().aListado.size()),
@@ -294,7 +300,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
          aArchivos[i].oCorrida.aMejoras.back().dAprox < aArchivos[iElegido].oCorrida.aMejoras.back().dAprox))
       iElegido = i;
   const bool bMostrar = !o.bEvaluar && !o.bC;
-  if (bMostrar && aArchivos.size() > 1) Tabla(pSalida, aArchivos, iElegido);
+  if (bMostrar && aArchivos.size() > 1) Tabla(pSalida, aArchivos, iElegido, o.iCorrida);
   if (iElegido == aArchivos.size()) return iPrimerFallo;
 
   const Archivo& a = aArchivos[iElegido];

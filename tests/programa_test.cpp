@@ -908,6 +908,45 @@ TEST_F(ComandoTest, SeveralFilesGiveATableAndTheBestRun) {
   EXPECT_NE(d.sSalida.find("*      0.000000     1"), std::string::npos) << d.sSalida;
 }
 
+// The row of a file that does not serve says what its message says.
+TEST_F(ComandoTest, ATableRowSaysWhatTheFilesMessageSays) {
+  EscribirArchivo("ajustes.ini", LeerArchivo(Datos("corrida_ejemplo.ini")));
+  EscribirArchivo("vacio.txt", "");
+  EscribirArchivo("encabezado.txt", LeerArchivo(Datos("encabezado_ejemplo.txt")));
+  std::string sSemilla = LeerArchivo("a_mano.txt");
+  sSemilla.replace(sSemilla.find("Semilla: 17"), 11, "Semilla: -1");
+  EscribirArchivo("semilla.txt", sSemilla);
+  struct Caso {
+    int iLinea;
+    std::vector<std::string> aOpciones;
+    std::string sArchivo;
+    std::string sNota;     // the row's reason
+    std::string sMensaje;  // part of the file's message
+  };
+  const Caso kCasos[] = {
+      {__LINE__, {}, "falta.txt", "no se puede leer", "no se puede leer el archivo de resultados"},
+      {__LINE__, {}, "ajustes.ini", "no es un archivo de resultados", "no es un archivo de resultados"},
+      {__LINE__, {}, "vacio.txt", "no es un archivo de resultados", "no es un archivo de resultados"},
+      {__LINE__, {}, "semilla.txt", "da\xF1" "ado", "tiene un encabezado da\xF1" "ado"},
+      {__LINE__, {}, "encabezado.txt", "sin mejoras", "no tiene ninguna mejora"},
+      {__LINE__, {"--corrida", "2"}, "encabezado.txt", "no hay corrida 2", "no hay corrida 2"},
+      {__LINE__, {"--corrida", "-2"}, "encabezado.txt", "no hay corrida -2", "no hay corrida -2"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    std::vector<std::string> aArgumentos = c.aOpciones;
+    aArgumentos.push_back("a_mano.txt");
+    aArgumentos.push_back(c.sArchivo);
+    const auto o = Correr(aArgumentos);
+    const auto aSalida = Lineas(o.sSalida);
+    ASSERT_GE(aSalida.size(), 3u) << o.sSalida;
+    EXPECT_TRUE(aSalida[2].ends_with("  " + c.sArchivo + " (no sirve: " + c.sNota + ")")) << aSalida[2];
+    EXPECT_EQ(std::count(o.sError.begin(), o.sError.end(), '\n'), 1) << o.sError;
+    EXPECT_NE(o.sError.find("\xAB" + c.sArchivo + "\xBB"), std::string::npos) << o.sError;
+    EXPECT_NE(o.sError.find(c.sMensaje), std::string::npos) << o.sError;
+  }
+}
+
 // The C file is plain ASCII, the same bytes under any locale; only the
 // results file's name goes into it as it is.
 TEST_F(ComandoTest, TheCIsTheSameAsciiUnderEveryLocale) {
