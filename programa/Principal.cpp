@@ -318,6 +318,17 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
   std::vector<Gen> aGenes;
   std::string sMotivo;
   if (const int i = grafico::GenesDe(c, iMejora, aGenes, sMotivo); i != kBien) {
+    // A run stopped by a signal that no program can hold off (SIGKILL) may
+    // end in a cut listing; an earlier program of the run may still be whole.
+    std::vector<Gen> aOtros;
+    std::string sOtro;
+    for (std::size_t j = iMejora; j-- > 0;) {
+      if (grafico::GenesDe(c, j, aOtros, sOtro) != kBien) continue;
+      const std::int64_t iOtra = o.iMejora < 0 ? static_cast<std::int64_t>(j) - iMejoras : static_cast<std::int64_t>(j) + 1;
+      sMotivo += "; --mejora " + std::to_string(iOtra) + " toma una anterior: la del intento " +
+                 std::to_string(c.aMejoras[j].iIntento) + " de " + NombreFase(c.aMejoras[j].iFase);
+      break;
+    }
     mensaje::Escribir(pError, "tazel12-programa: \xAB%s\xBB %s\n", a.sNombre.c_str(),
                       grafico::ParaTerminal(sMotivo).c_str());
     return i;

@@ -947,6 +947,43 @@ TEST_F(ComandoTest, ATableRowSaysWhatTheFilesMessageSays) {
   }
 }
 
+// A run cut short in its last listing (as by SIGKILL, which no program can
+// hold off) points to an earlier improvement whose listing is whole.
+TEST_F(ComandoTest, ACutListingPointsToAnEarlierImprovement) {
+  const std::string sMano = LeerArchivo("a_mano.txt");
+  EscribirArchivo("cortado.txt", sMano.substr(0, sMano.rfind("6: Z = Z+1;") + 4));
+  // The first run alone, cut in its only listing.
+  EscribirArchivo("sola.txt", sMano.substr(0, sMano.find("1: Y = X*2+1;") + 6));
+  const std::string sCorte = "tiene un listado da\xF1" "ado tras la mejora del intento 120: no termina con "
+                             "\xABreturn Y;\xBB y \xAB}\xBB";
+  struct Caso {
+    int iLinea;
+    std::vector<std::string> aArgumentos;
+    int iEstado;
+    std::string sError;  // the whole message after the file's name
+  };
+  const Caso kCasos[] = {
+      {__LINE__, {"cortado.txt"}, 3, sCorte + "; --mejora -2 toma una anterior: la del intento 5 de SIMPLE EXPRESION"},
+      {__LINE__, {"cortado.txt", "--mejora", "2"}, 3,
+       sCorte + "; --mejora 1 toma una anterior: la del intento 5 de SIMPLE EXPRESION"},
+      {__LINE__, {"cortado.txt", "--c"}, 3, sCorte + "; --mejora -2 toma una anterior: la del intento 5 de SIMPLE EXPRESION"},
+      {__LINE__, {"sola.txt"}, 3,
+       "tiene un listado da\xF1" "ado tras la mejora del intento 12: no termina con \xABreturn Y;\xBB y \xAB}\xBB"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const auto o = Correr(c.aArgumentos);
+    EXPECT_EQ(o.iEstado, c.iEstado);
+    EXPECT_EQ(o.sError, "tazel12-programa: \xAB" + c.aArgumentos[0] + "\xBB " + c.sError + "\n");
+  }
+  // The earlier improvement it names is there to take.
+  for (const char* sMejora : {"-2", "1"}) {
+    const auto o = Correr({"cortado.txt", "--mejora", sMejora, "--evaluar", "--", "3"});
+    EXPECT_EQ(o.iEstado, programa::kBien) << o.sError;
+    EXPECT_EQ(o.sSalida, "3 3\n");
+  }
+}
+
 // The C file is plain ASCII, the same bytes under any locale; only the
 // results file's name goes into it as it is.
 TEST_F(ComandoTest, TheCIsTheSameAsciiUnderEveryLocale) {
