@@ -23,7 +23,7 @@ constexpr int kUso = 1;             // wrong arguments
 constexpr int kSinLectura = 2;      // the results file cannot be read
 constexpr int kNoEsResultados = 3;  // not a results file, or its run is damaged
 constexpr int kSinMejoras = 4;      // the run holds no improvement, or there is no such run
-constexpr int kSinEscritura = 5;    // the picture cannot be written
+constexpr int kSinEscritura = 5;    // the picture, or standard output, cannot be written
 
 struct Mejora {
   std::uint32_t iFase;     // 1..5: the phase whose banner came before it
@@ -136,6 +136,11 @@ double AnchoTexto(const std::string& sTexto, double dTam, bool bMonoespaciado = 
 // is aGenes. sNombre is the results file's name, shown in the title.
 std::string Svg(const Corrida& oCorrida, std::size_t iMejora, const std::vector<Gen>& aGenes,
                 const Ejecucion& oEjecucion, const std::string& sNombre);
+
+// Standard output flushed and whole; false, after a message that starts
+// with sOrden, the command's name, when some of it could not be written.
+// The caller sets errno to 0 before the writes, so that no older cause is given.
+bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden);
 
 // The command: arguments as main gets them; the usage text of --ayuda goes to
 // pSalida, messages to pError. Returns the exit status.

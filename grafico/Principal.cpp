@@ -32,7 +32,8 @@ const char kUsoTexto[] =
     "  3  ARCHIVO_DE_RESULTADOS no es un archivo de resultados de tazel12, o su\n"
     "     \xFAltima corrida est\xE1 da\xF1" "ada\n"
     "  4  la \xFAltima corrida de ARCHIVO_DE_RESULTADOS no tiene ninguna mejora\n"
-    "  5  no se puede escribir SALIDA.svg, o no es un archivo normal\n";
+    "  5  no se puede escribir SALIDA.svg, o no es un archivo normal, o no se\n"
+    "     puede escribir la salida est\xE1ndar\n";
 
 // The picture goes to a new file beside the output, which takes the
 // output's name only once it is whole: a failed write leaves an older picture
@@ -72,6 +73,14 @@ int Escribir(std::FILE* pError, const std::string& sSalida, const std::string& s
 
 }  // namespace
 
+bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden) {
+  if (std::fflush(pSalida) == 0 && !std::ferror(pSalida)) return true;
+  const int iErrno = errno ? errno : EIO;
+  mensaje::Escribir(pError, "%s: no se puede escribir la salida: %s\n", sOrden,
+                    ParaTerminal(mensaje::Causa(iErrno)).c_str());
+  return false;
+}
+
 std::string Causa(int iErrno) {
   switch (iErrno) {
     case ENOENT: return "no existe";
@@ -95,8 +104,9 @@ int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* 
   for (int i = 1; i < argc; ++i) {
     const std::string s = argv[i];
     if (bOpciones && (s == "-h" || s == "--help" || s == "--ayuda")) {
+      errno = 0;
       std::fputs(ParaTerminal(kUsoTexto).c_str(), pSalida);
-      return kBien;
+      return SalidaEscrita(pSalida, pError, "tazel12-grafico") ? kBien : kSinEscritura;
     }
     if (bOpciones && s == "--") {
       bOpciones = false;

@@ -110,7 +110,7 @@ int LeerOrden(int argc, const char* const* argv, Orden& o, std::FILE* pSalida, s
     }
     if (s == "--help" || s == "--ayuda" || s == "-h") {
       std::fputs(grafico::ParaTerminal(TextoDeUso()).c_str(), pSalida);
-      return kBien;
+      return kBien;  // the caller checks that it was written
     }
     if (s == "--evaluar") {
       o.bEvaluar = true;
@@ -245,7 +245,7 @@ int Evaluar(grafico::Interprete& oPrograma, const Orden& o, std::FILE* pEntrada,
       return kEntradaIlegible;
     }
     if (!Una(sLinea, iLinea)) return kEntradaIlegible;
-    std::fflush(pSalida);
+    if (std::fflush(pSalida) != 0) break;  // the caller reports it
   }
   return kBien;
 }
@@ -269,7 +269,10 @@ std::string LineaEvaluada(float fEntrada, float fResultado) {
   return s;
 }
 
-int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE* pSalida, std::FILE* pError) {
+namespace {
+
+// The command, but for the check that its output was written.
+int Hacer(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE* pSalida, std::FILE* pError) {
   Orden o;
   if (const int i = LeerOrden(argc, argv, o, pSalida, pError); i >= 0) return i;
 
@@ -375,12 +378,16 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
     for (const auto& l : m.aListado) std::fprintf(pSalida, "%s\n", l.c_str());
     for (const char* s : kPieListado) std::fprintf(pSalida, "%s\n", s);
   }
-  if (std::fflush(pSalida) != 0 || std::ferror(pSalida)) {
-    mensaje::Escribir(pError, "tazel12-programa: no se puede escribir la salida: %s\n",
-                      grafico::ParaTerminal(grafico::Causa(errno)).c_str());
-    return kSinEscritura;
-  }
   return iEstado != kBien ? iEstado : iPrimerFallo;
+}
+
+}  // namespace
+
+int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE* pSalida, std::FILE* pError) {
+  errno = 0;
+  const int iEstado = Hacer(argc, argv, pEntrada, pSalida, pError);
+  // Whatever was printed, the usage text and the table of a failure too.
+  return grafico::SalidaEscrita(pSalida, pError, "tazel12-programa") ? iEstado : kSinEscritura;
 }
 
 }  // namespace programa

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "candidates/Azar.h"
 #include "grafico/Grafico.h"
 #include "run/Busqueda.h"
+#include "run/Mensaje.h"
 #include "tests/Corrida.h"
 
 namespace {
@@ -1265,6 +1267,35 @@ TEST_F(GraficoTest, AFailedWriteKeepsTheOlderPicture) {
   // Without the limit the same command replaces it.
   ASSERT_EQ(std::system((std::string("'") + TAZEL12_GRAFICO + "' entrada.txt vieja.svg").c_str()), 0);
   EXPECT_NE(LeerArchivo("vieja.svg").find("<svg xmlns="), std::string::npos);
+}
+
+// Messages in Latin-1 while it lives, then as the locale says.
+struct EnLatin1 {
+  EnLatin1() { mensaje::Fijar(0); }
+  ~EnLatin1() { mensaje::Fijar(-1); }
+};
+
+// The usage text that cannot be written is a failed write, said and given
+// its status, in this process and as a program.
+TEST_F(GraficoTest, AUsageTextThatCannotBeWrittenIsAFailure) {
+  const EnLatin1 oLatin1;
+  std::FILE* pLleno = std::fopen("/dev/full", "w");
+  if (!pLleno) GTEST_SKIP() << "no /dev/full";
+  std::FILE* pError = std::tmpfile();
+  const char* const v[] = {"tazel12-grafico", "--ayuda"};
+  EXPECT_EQ(grafico::Principal(2, v, pLleno, pError), grafico::kSinEscritura);
+  std::fclose(pLleno);
+  std::rewind(pError);
+  char a[512] = {};
+  EXPECT_EQ(std::string(a, std::fread(a, 1, sizeof a, pError)),
+            std::string("tazel12-grafico: no se puede escribir la salida: ") + mensaje::Causa(ENOSPC) + "\n");
+  std::fclose(pError);
+  const int iSistema =
+      std::system((std::string("LC_ALL=C '") + TAZEL12_GRAFICO + "' --ayuda >/dev/full 2>error.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(iSistema));
+  EXPECT_EQ(WEXITSTATUS(iSistema), grafico::kSinEscritura);
+  EXPECT_EQ(LeerArchivo("error.txt"),
+            std::string("tazel12-grafico: no se puede escribir la salida: ") + mensaje::Causa(ENOSPC) + "\n");
 }
 
 }  // namespace

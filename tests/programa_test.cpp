@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
@@ -664,22 +665,26 @@ TEST_F(ProgramaTest, TheCDoesNotCompileWhereItWouldGiveOtherBits) {
 
 class ComandoTest : public ProgramaTest {
  protected:
-  // The command in this process: stdin from sEntrada; status, stdout and stderr back.
+  // The command in this process: stdin from sEntrada; status, stdout and
+  // stderr back. pSalida, when given, is its standard output instead, and is
+  // not read back.
   struct Salida {
     int iEstado;
     std::string sSalida, sError;
   };
-  static Salida Correr(const std::vector<std::string>& aArgumentos, const std::string& sEntrada = "") {
+  static Salida Correr(const std::vector<std::string>& aArgumentos, const std::string& sEntrada = "",
+                       std::FILE* pSalidaDada = nullptr) {
     std::vector<const char*> v = {"tazel12-programa"};
     for (const auto& a : aArgumentos) v.push_back(a.c_str());
     std::FILE* pEntrada = std::tmpfile();
-    std::FILE* pSalida = std::tmpfile();
+    std::FILE* pSalida = pSalidaDada ? pSalidaDada : std::tmpfile();
     std::FILE* pError = std::tmpfile();
     std::fwrite(sEntrada.data(), 1, sEntrada.size(), pEntrada);
     std::rewind(pEntrada);
     Salida o;
     o.iEstado = programa::Principal(static_cast<int>(v.size()), v.data(), pEntrada, pSalida, pError);
     for (auto [f, s] : {std::pair{pSalida, &o.sSalida}, std::pair{pError, &o.sError}}) {
+      if (f == pSalidaDada) continue;
       std::rewind(f);
       char a[4096];
       for (std::size_t n; (n = std::fread(a, 1, sizeof a, f)) > 0;) s->append(a, n);
@@ -906,6 +911,32 @@ TEST_F(ComandoTest, SeveralFilesGiveATableAndTheBestRun) {
   // Equal fitness: the first file named.
   const auto d = Correr({"a_mano.txt", "--corrida", "1", "a_mano.txt"});
   EXPECT_NE(d.sSalida.find("*      0.000000     1"), std::string::npos) << d.sSalida;
+}
+
+// Whatever it prints, the usage text and the table of files that do not
+// serve too, output that cannot be written gets its message and status.
+TEST_F(ComandoTest, OutputThatCannotBeWrittenIsReportedWhateverItHolds) {
+  EscribirArchivo("vacio.txt", "");
+  EscribirArchivo("encabezado.txt", LeerArchivo(Datos("encabezado_ejemplo.txt")));
+  const std::vector<std::string> kOrdenes[] = {
+      {"--ayuda"},
+      {"a_mano.txt"},
+      {"a_mano.txt", "--c"},
+      {"a_mano.txt", "--evaluar", "--", "3"},
+      {"encabezado.txt", "vacio.txt"},  // a table, and no run to take
+  };
+  const std::string sMensaje =
+      std::string("tazel12-programa: no se puede escribir la salida: ") + mensaje::Causa(ENOSPC) + "\n";
+  for (const auto& aArgumentos : kOrdenes) {
+    SCOPED_TRACE(aArgumentos[0] + " ... " + aArgumentos.back());
+    std::FILE* pLleno = std::fopen("/dev/full", "w");
+    if (!pLleno) GTEST_SKIP() << "no /dev/full";
+    const auto o = Correr(aArgumentos, "", pLleno);
+    std::fclose(pLleno);
+    EXPECT_EQ(o.iEstado, programa::kSinEscritura);
+    ASSERT_GE(o.sError.size(), sMensaje.size());
+    EXPECT_EQ(o.sError.substr(o.sError.size() - sMensaje.size()), sMensaje) << o.sError;
+  }
 }
 
 // The row of a file that does not serve says what its message says.
