@@ -78,9 +78,6 @@ inline std::string TextoPenalizacion() { return std::to_string(static_cast<long>
 // A Latin-1 text of the program's own words in the terminal's character set.
 std::string ParaTerminal(const std::string& sLatin1);
 
-// What errno says, in Latin-1 words of the program where it has them.
-std::string Causa(int iErrno);
-
 // Fills oCorrida from one run of a results file: iCorrida 1, 2, ... counts
 // from the first run of the file, -1, -2, ... from the last. kBien, or a status
 // with a one-line reason in sMotivo (Latin-1, to follow the file's name).

@@ -65,7 +65,7 @@ int Escribir(std::FILE* pError, const std::string& sSalida, const std::string& s
   }
   if (iCausa) {
     mensaje::Escribir(pError, "tazel12-grafico: no se puede escribir \xAB%s\xBB: %s\n", sSalida.c_str(),
-                      ParaTerminal(Causa(iCausa)).c_str());
+                      ParaTerminal(mensaje::Causa(iCausa)).c_str());
     return kSinEscritura;
   }
   return kBien;
@@ -79,23 +79,6 @@ bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden) {
   mensaje::Escribir(pError, "%s: no se puede escribir la salida: %s\n", sOrden,
                     ParaTerminal(mensaje::Causa(iErrno)).c_str());
   return false;
-}
-
-std::string Causa(int iErrno) {
-  switch (iErrno) {
-    case ENOENT: return "no existe";
-    case EACCES: case EPERM: return "no hay permiso";
-    case EISDIR: return "es una carpeta";
-    case ENOTDIR: return "una parte del camino no es una carpeta";
-    case ENOSPC: return "no queda espacio en el disco";
-    case EDQUOT: return "se acab\xF3 la cuota de disco";
-    case EFBIG: return "el archivo pasa del tama\xF1o permitido";
-    case EROFS: return "el sistema de archivos es de solo lectura";
-    case ENAMETOOLONG: return "el nombre es demasiado largo";
-    case ELOOP: return "demasiados enlaces simb\xF3licos";
-    case EIO: return "error de entrada o salida";
-    default: return std::strerror(iErrno);
-  }
 }
 
 int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* pError) {
@@ -139,7 +122,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* 
   int iErrno = 0;
   if (!LeerTodo(sEntrada, sTexto, iErrno)) {
     mensaje::Escribir(pError, "tazel12-grafico: no se puede leer el archivo de resultados \xAB%s\xBB: %s\n",
-                      sEntrada.c_str(), ParaTerminal(Causa(iErrno)).c_str());
+                      sEntrada.c_str(), ParaTerminal(mensaje::Causa(iErrno)).c_str());
     return kSinLectura;
   }
   Corrida o;

@@ -287,7 +287,7 @@ int Hacer(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE* pSa
     if (!grafico::LeerTodo(sNombre, sTexto, iErrno)) {
       a.iEstado = kSinLectura;
       mensaje::Escribir(pError, "tazel12-programa: no se puede leer el archivo de resultados \xAB%s\xBB: %s\n",
-                        sNombre.c_str(), grafico::ParaTerminal(grafico::Causa(iErrno)).c_str());
+                        sNombre.c_str(), grafico::ParaTerminal(mensaje::Causa(iErrno)).c_str());
     } else if ((a.iEstado = grafico::LeerCorrida(sTexto, a.oCorrida, sMotivo, o.iCorrida)) != kBien) {
       mensaje::Escribir(pError, "tazel12-programa: \xAB%s\xBB %s\n", sNombre.c_str(),
                         grafico::ParaTerminal(sMotivo).c_str());

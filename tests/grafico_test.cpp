@@ -1,6 +1,8 @@
 // tazel12-grafico: the last run of a results file read back, its programs run
 // again, the SVG picture drawn from them, and the command's refusals.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1296,6 +1298,48 @@ TEST_F(GraficoTest, AUsageTextThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(WEXITSTATUS(iSistema), grafico::kSinEscritura);
   EXPECT_EQ(LeerArchivo("error.txt"),
             std::string("tazel12-grafico: no se puede escribir la salida: ") + mensaje::Causa(ENOSPC) + "\n");
+}
+
+// Why a file cannot be read or written, in the words tazel12 itself uses.
+TEST_F(GraficoTest, CausesAreInTheWordsOfTazel12) {
+  const EnLatin1 oLatin1;
+  EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
+  std::filesystem::create_symlink("bucle", "bucle");
+  // Opening a socket fails with ENXIO.
+  const int iEnchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(iEnchufe, 0);
+  sockaddr_un oDireccion{};
+  oDireccion.sun_family = AF_UNIX;
+  std::strcpy(oDireccion.sun_path, "enchufe");
+  ASSERT_EQ(::bind(iEnchufe, reinterpret_cast<const sockaddr*>(&oDireccion), sizeof oDireccion), 0);
+  const std::string sLargo(300, 'n');
+  struct Caso {
+    int iLinea;
+    std::vector<std::string> aArgumentos;
+    const char* sQue;
+    int iErrno;
+  };
+  const char kLeer[] = "no se puede leer el archivo de resultados";
+  const char kEscribir[] = "no se puede escribir";
+  const Caso kCasos[] = {
+      {__LINE__, {"falta.txt", "salida.svg"}, kLeer, ENOENT},
+      {__LINE__, {"entrada.txt/falta.txt", "salida.svg"}, kLeer, ENOTDIR},
+      {__LINE__, {"bucle", "salida.svg"}, kLeer, ELOOP},
+      {__LINE__, {"enchufe", "salida.svg"}, kLeer, ENXIO},
+      {__LINE__, {sLargo, "salida.svg"}, kLeer, ENAMETOOLONG},
+      {__LINE__, {"entrada.txt", "falta/salida.svg"}, kEscribir, ENOENT},
+      {__LINE__, {"entrada.txt", "entrada.txt/salida.svg"}, kEscribir, ENOTDIR},
+      {__LINE__, {"entrada.txt", sLargo + ".svg"}, kEscribir, ENAMETOOLONG},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const std::string& sArchivo = c.sQue == kLeer ? c.aArgumentos[0] : c.aArgumentos[1];
+    std::string sError;
+    EXPECT_EQ(Principal(c.aArgumentos, sError), c.sQue == kLeer ? grafico::kSinLectura : grafico::kSinEscritura);
+    EXPECT_EQ(sError, std::string("tazel12-grafico: ") + c.sQue + " \xAB" + sArchivo + "\xBB: " +
+                          mensaje::Causa(c.iErrno) + "\n");
+  }
+  ::close(iEnchufe);
 }
 
 }  // namespace

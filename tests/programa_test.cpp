@@ -2,6 +2,8 @@
 // C is compiled with the system's compilers and must give, for every input,
 // the bits that the search's interpreter gives.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -937,6 +939,38 @@ TEST_F(ComandoTest, OutputThatCannotBeWrittenIsReportedWhateverItHolds) {
     ASSERT_GE(o.sError.size(), sMensaje.size());
     EXPECT_EQ(o.sError.substr(o.sError.size() - sMensaje.size()), sMensaje) << o.sError;
   }
+}
+
+// Why a results file cannot be read, in the words tazel12 itself uses.
+TEST_F(ComandoTest, CausesAreInTheWordsOfTazel12) {
+  std::filesystem::create_symlink("bucle", "bucle");
+  // Opening a socket fails with ENXIO.
+  const int iEnchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(iEnchufe, 0);
+  sockaddr_un oDireccion{};
+  oDireccion.sun_family = AF_UNIX;
+  std::strcpy(oDireccion.sun_path, "enchufe");
+  ASSERT_EQ(::bind(iEnchufe, reinterpret_cast<const sockaddr*>(&oDireccion), sizeof oDireccion), 0);
+  struct Caso {
+    int iLinea;
+    std::string sArchivo;
+    int iErrno;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "falta.txt", ENOENT},
+      {__LINE__, "a_mano.txt/falta.txt", ENOTDIR},
+      {__LINE__, "bucle", ELOOP},
+      {__LINE__, "enchufe", ENXIO},
+      {__LINE__, std::string(300, 'n'), ENAMETOOLONG},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const auto o = Correr({c.sArchivo});
+    EXPECT_EQ(o.iEstado, programa::kSinLectura);
+    EXPECT_EQ(o.sError, "tazel12-programa: no se puede leer el archivo de resultados \xAB" + c.sArchivo + "\xBB: " +
+                            mensaje::Causa(c.iErrno) + "\n");
+  }
+  ::close(iEnchufe);
 }
 
 // The row of a file that does not serve says what its message says.
