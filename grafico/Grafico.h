@@ -3,6 +3,8 @@
 // tazel12-programa reads results files through the same reader.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -138,6 +140,11 @@ std::string Svg(const Corrida& oCorrida, std::size_t iMejora, const std::vector<
 // with sOrden, the command's name, when some of it could not be written.
 // The caller sets errno to 0 before the writes, so that no older cause is given.
 bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden);
+
+// The call that writes the picture: write, unless a test puts in another
+// (nullptr puts write back).
+using FuncionEscribir = ssize_t (*)(int iFd, const void* pDatos, std::size_t iTam);
+void FijarEscribir(FuncionEscribir pfEscribir);
 
 // The command: arguments as main gets them; the usage text of --ayuda goes to
 // pSalida, messages to pError. Returns the exit status.

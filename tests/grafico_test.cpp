@@ -1,6 +1,8 @@
 // tazel12-grafico: the last run of a results file read back, its programs run
 // again, the SVG picture drawn from them, and the command's refusals.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1252,23 +1255,133 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
   }
 }
 
-// A picture whose writing fails (here the file size limit) leaves the older
-// picture of that name as it was, and no half-written file beside it.
+// The program sPrograma run in a child process under a file size limit of
+// iLimite bytes, with SIGXFSZ ignored (bIgnorada) or at its default action,
+// which ends a process at the limit; messages in Latin-1, standard output and
+// error to files. Returns the status as waitpid gives it.
+int ConLimite(const char* sPrograma, const std::vector<std::string>& aArgumentos, rlim_t iLimite,
+              bool bIgnorada, const char* sSalida, const char* sError) {
+  std::vector<const char*> v = {sPrograma};
+  for (const auto& a : aArgumentos) v.push_back(a.c_str());
+  v.push_back(nullptr);
+  const pid_t iPid = ::fork();
+  if (iPid == 0) {
+    const int fdSalida = ::open(sSalida, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fdError = ::open(sError, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fdSalida < 0 || fdError < 0 || ::dup2(fdSalida, 1) < 0 || ::dup2(fdError, 2) < 0) ::_exit(100);
+    ::signal(SIGXFSZ, bIgnorada ? SIG_IGN : SIG_DFL);
+    rlimit oLimite{};
+    ::getrlimit(RLIMIT_FSIZE, &oLimite);
+    oLimite.rlim_cur = iLimite;
+    if (::setrlimit(RLIMIT_FSIZE, &oLimite) != 0) ::_exit(101);
+    ::setenv("LC_ALL", "C", 1);
+    ::execv(sPrograma, const_cast<char* const*>(v.data()));
+    ::_exit(102);
+  }
+  int iFin = 0;
+  EXPECT_EQ(::waitpid(iPid, &iFin, 0), iPid);
+  return iFin;
+}
+
+std::string Fin(int iFin) {
+  if (WIFSIGNALED(iFin)) return std::string("ended by ") + strsignal(WTERMSIG(iFin));
+  return "exit status " + std::to_string(WEXITSTATUS(iFin));
+}
+
+// The files of the folder whose names start with sPrefijo.
+std::vector<std::string> Empiezan(const std::string& sPrefijo) {
+  std::vector<std::string> v;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename().string().rfind(sPrefijo, 0) == 0) v.push_back(e.path().filename().string());
+  return v;
+}
+
+// A picture whose writing fails (here at the file size limit, whether the
+// caller ignores SIGXFSZ or leaves it at the action that ends the process)
+// gets its message and status, leaves the older picture of that name as it
+// was, and no half-written file beside it.
 TEST_F(GraficoTest, AFailedWriteKeepsTheOlderPicture) {
   EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
-  EscribirArchivo("vieja.svg", "<svg/>");
-  const std::string sOrden = std::string("ulimit -f 1; trap '' XFSZ; LC_ALL=C '") + TAZEL12_GRAFICO +
-                             "' entrada.txt vieja.svg 2>error.txt";
-  const int iSistema = std::system(sOrden.c_str());
-  ASSERT_TRUE(WIFEXITED(iSistema));
-  EXPECT_EQ(WEXITSTATUS(iSistema), grafico::kSinEscritura);
-  EXPECT_NE(LeerArchivo("error.txt").find("no se puede escribir \xABvieja.svg\xBB"), std::string::npos);
-  EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
-  for (const auto& e : std::filesystem::directory_iterator("."))
-    EXPECT_EQ(e.path().filename().string().rfind("vieja.svg.", 0), std::string::npos) << e.path();
+  constexpr rlim_t kLimite = 10240;
+  for (const bool bIgnorada : {true, false}) {
+    SCOPED_TRACE(bIgnorada ? "SIGXFSZ ignored" : "SIGXFSZ at its default action");
+    EscribirArchivo("vieja.svg", "<svg/>");
+    const int iFin = ConLimite(TAZEL12_GRAFICO, {"entrada.txt", "vieja.svg"}, kLimite, bIgnorada, "salida.txt",
+                               "error.txt");
+    ASSERT_TRUE(WIFEXITED(iFin)) << Fin(iFin);
+    EXPECT_EQ(WEXITSTATUS(iFin), grafico::kSinEscritura);
+    EXPECT_EQ(LeerArchivo("error.txt"),
+              std::string("tazel12-grafico: no se puede escribir \xABvieja.svg\xBB: ") + mensaje::Causa(EFBIG) + "\n");
+    EXPECT_EQ(LeerArchivo("salida.txt"), "");
+    EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
+    EXPECT_EQ(Empiezan("vieja.svg."), std::vector<std::string>{});
+  }
   // Without the limit the same command replaces it.
   ASSERT_EQ(std::system((std::string("'") + TAZEL12_GRAFICO + "' entrada.txt vieja.svg").c_str()), 0);
   EXPECT_NE(LeerArchivo("vieja.svg").find("<svg xmlns="), std::string::npos);
+  EXPECT_GT(std::filesystem::file_size("vieja.svg"), kLimite);
+}
+
+int g_iSenal = 0;
+
+// Writes half of what it is given, then takes the signal g_iSenal, as from a
+// Ctrl-C or a kill while the picture is written.
+ssize_t EscribirConSenal(int fd, const void* pDatos, std::size_t iTam) {
+  const ssize_t n = ::write(fd, pDatos, iTam / 2 + 1);
+  ::raise(g_iSenal);
+  return n;
+}
+
+// A signal that ends the command while it writes the picture takes the
+// temporary file with it; the older picture stays. A signal the caller
+// ignores leaves the command to finish.
+TEST_F(GraficoTest, ASignalDuringTheWriteLeavesNoTemporaryFile) {
+  EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
+  struct Caso {
+    int iLinea;
+    int iSenal;
+    bool bIgnorada;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, SIGINT, false},
+      {__LINE__, SIGTERM, false},
+      {__LINE__, SIGHUP, false},
+      {__LINE__, SIGINT, true},
+      {__LINE__, SIGTERM, true},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    EscribirArchivo("vieja.svg", "<svg/>");
+    const pid_t iPid = ::fork();
+    if (iPid == 0) {
+      ::signal(c.iSenal, c.bIgnorada ? SIG_IGN : SIG_DFL);
+      g_iSenal = c.iSenal;
+      grafico::FijarEscribir(EscribirConSenal);
+      std::string sError;
+      ::_exit(Principal({"entrada.txt", "vieja.svg"}, sError));
+    }
+    int iFin = 0;
+    ASSERT_EQ(::waitpid(iPid, &iFin, 0), iPid);
+    if (c.bIgnorada) {
+      ASSERT_TRUE(WIFEXITED(iFin)) << Fin(iFin);
+      EXPECT_EQ(WEXITSTATUS(iFin), grafico::kBien);
+      EXPECT_NE(LeerArchivo("vieja.svg").find("</svg>"), std::string::npos);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(iFin)) << Fin(iFin);
+      EXPECT_EQ(WTERMSIG(iFin), c.iSenal);
+      EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
+    }
+    EXPECT_EQ(Empiezan("vieja.svg."), std::vector<std::string>{});
+  }
+  // In this process the command leaves the signals as they were.
+  grafico::FijarEscribir(nullptr);
+  struct sigaction oAntes {};
+  ASSERT_EQ(::sigaction(SIGINT, nullptr, &oAntes), 0);
+  std::string sError;
+  EXPECT_EQ(Principal({"entrada.txt", "vieja.svg"}, sError), grafico::kBien) << sError;
+  struct sigaction oDespues {};
+  ASSERT_EQ(::sigaction(SIGINT, nullptr, &oDespues), 0);
+  EXPECT_EQ(oDespues.sa_handler, oAntes.sa_handler);
 }
 
 // Messages in Latin-1 while it lives, then as the locale says.

@@ -2,15 +2,19 @@
 // C is compiled with the system's compilers and must give, for every input,
 // the bits that the search's interpreter gives.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -913,6 +917,79 @@ TEST_F(ComandoTest, SeveralFilesGiveATableAndTheBestRun) {
   // Equal fitness: the first file named.
   const auto d = Correr({"a_mano.txt", "--corrida", "1", "a_mano.txt"});
   EXPECT_NE(d.sSalida.find("*      0.000000     1"), std::string::npos) << d.sSalida;
+}
+
+// The program run in a child process under a file size limit of iLimite
+// bytes, with SIGXFSZ ignored (bIgnorada) or at its default action, which
+// ends a process at the limit; messages in Latin-1, standard input from
+// sEntrada, output and error to files. Returns the status as waitpid gives it.
+int ConLimite(const std::vector<std::string>& aArgumentos, rlim_t iLimite, bool bIgnorada, const char* sEntrada,
+              const char* sSalida, const char* sError) {
+  std::vector<const char*> v = {TAZEL12_PROGRAMA};
+  for (const auto& a : aArgumentos) v.push_back(a.c_str());
+  v.push_back(nullptr);
+  const pid_t iPid = ::fork();
+  if (iPid == 0) {
+    const int fdEntrada = ::open(sEntrada, O_RDONLY);
+    const int fdSalida = ::open(sSalida, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fdError = ::open(sError, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fdEntrada < 0 || fdSalida < 0 || fdError < 0 || ::dup2(fdEntrada, 0) < 0 || ::dup2(fdSalida, 1) < 0 ||
+        ::dup2(fdError, 2) < 0)
+      ::_exit(100);
+    ::signal(SIGXFSZ, bIgnorada ? SIG_IGN : SIG_DFL);
+    rlimit oLimite{};
+    ::getrlimit(RLIMIT_FSIZE, &oLimite);
+    oLimite.rlim_cur = iLimite;
+    if (::setrlimit(RLIMIT_FSIZE, &oLimite) != 0) ::_exit(101);
+    ::setenv("LC_ALL", "C", 1);
+    ::execv(TAZEL12_PROGRAMA, const_cast<char* const*>(v.data()));
+    ::_exit(102);
+  }
+  int iFin = 0;
+  EXPECT_EQ(::waitpid(iPid, &iFin, 0), iPid);
+  return iFin;
+}
+
+std::string Fin(int iFin) {
+  if (WIFSIGNALED(iFin)) return std::string("ended by ") + strsignal(WTERMSIG(iFin));
+  return "exit status " + std::to_string(WEXITSTATUS(iFin));
+}
+
+// Output over the file size limit is an output that cannot be written, with
+// its message and status, whether the caller ignores SIGXFSZ or not.
+TEST_F(ComandoTest, OutputOverTheFileSizeLimitIsReported) {
+  constexpr rlim_t kLimite = 1024;
+  std::string sValores;
+  std::vector<std::string> aEvaluar = {"a_mano.txt", "--evaluar", "--"};
+  for (int i = 0; i < 300; ++i) {
+    sValores += std::to_string(i) + ".5\n";
+    aEvaluar.push_back(std::to_string(-i) + ".25");
+  }
+  EscribirArchivo("valores.txt", sValores);
+  struct Caso {
+    int iLinea;
+    std::vector<std::string> aArgumentos;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, {"a_mano.txt", "--c"}},
+      {__LINE__, {"a_mano.txt", "--c", "--main"}},
+      {__LINE__, {"--evaluar", "a_mano.txt"}},  // the values of valores.txt
+      {__LINE__, aEvaluar},
+  };
+  for (const auto& c : kCasos) {
+    const auto o = Correr(c.aArgumentos, sValores);
+    ASSERT_EQ(o.iEstado, programa::kBien) << o.sError;
+    ASSERT_GT(o.sSalida.size(), kLimite);
+    for (const bool bIgnorada : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.iLinea) + (bIgnorada ? ", SIGXFSZ ignored" : ", SIGXFSZ at its default action"));
+      const int iFin = ConLimite(c.aArgumentos, kLimite, bIgnorada, "valores.txt", "salida.txt", "error.txt");
+      ASSERT_TRUE(WIFEXITED(iFin)) << Fin(iFin);
+      EXPECT_EQ(WEXITSTATUS(iFin), programa::kSinEscritura);
+      EXPECT_EQ(LeerArchivo("error.txt"),
+                std::string("tazel12-programa: no se puede escribir la salida: ") + mensaje::Causa(EFBIG) + "\n");
+      EXPECT_EQ(LeerArchivo("salida.txt"), o.sSalida.substr(0, kLimite));
+    }
+  }
 }
 
 // Whatever it prints, the usage text and the table of files that do not
