@@ -18,7 +18,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -30,17 +29,20 @@
 #include "grafico/Grafico.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
 
 using corrida::Cambios;
 using corrida::kEjemplo;
-using corrida::LeerArchivo;
+using archivos::EscribirArchivo;
+using archivos::LeerArchivo;
 
-std::time_t g_iReloj = 0;
-std::time_t RelojQueAvanza() { return g_iReloj++; }
-constexpr std::time_t kComienzo = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 
 // A step over 1..6 that no single expression fits, so the best of the run is
@@ -57,10 +59,6 @@ const Cambios kEscalon = {
 const Cambios kInalcanzable = {{"sSalidas", "1e30,1e30,1e30,1e30,1e30,"}, {"iGeneraSimple", "30"},
                                {"iMutaSimple", "30"},   {"iGeneraAzar", "30"}};
 
-void EscribirArchivo(const std::filesystem::path& oRuta, const std::string& s) {
-  std::ofstream(oRuta, std::ios::binary) << s;
-}
-
 std::string Datos(const char* sArchivo) { return LeerArchivo(std::string(TAZEL12_DATOS) + "/" + sArchivo); }
 
 // The last occurrence of sDe in s changed to sA; the text must hold it.
@@ -71,15 +69,6 @@ std::string Cambiar(std::string s, const std::string& sDe, const std::string& sA
   return s;
 }
 
-std::vector<std::string> Lineas(const std::string& s) {
-  std::vector<std::string> v;
-  std::stringstream ss(s);
-  for (std::string l; std::getline(ss, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    v.push_back(l);
-  }
-  return v;
-}
 
 // ------------------------------------------------ the test's own reading
 
@@ -97,7 +86,7 @@ std::vector<Entrada> EntradasDeLaUltima(const std::string& s) {
       "================ SIMPLE EXPRESION ================", "================ MUTA SIMPLE ================",
       "================ ALEATORIO ================", "================ MUTANDO GENES ================",
       "================ SUTIL ================"};
-  const auto aTodas = Lineas(s);
+  const auto aTodas = texto::Lineas(s, true);
   std::size_t iInicio = 0;
   for (std::size_t i = 0; i < aTodas.size(); ++i)
     if (aTodas[i] == "TAZEL12. Mejoras. ") iInicio = i;
@@ -125,21 +114,6 @@ std::string ConSeisDecimales(float f) {
   char s[64];
   std::snprintf(s, sizeof s, "%f", static_cast<double>(f));
   return s;
-}
-
-// Latin-1 text as the UTF-8 an editor or iconv would save it as.
-std::string AUtf8(const std::string& s) {
-  std::string r;
-  for (const char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      r += ch;
-    } else {
-      r += static_cast<char>(0xC0 | (c >> 6));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return r;
 }
 
 // ------------------------------------------------ reading the picture
@@ -343,10 +317,7 @@ class GraficoTest : public corrida::CorridaTest {
     std::FILE* pSalida = std::tmpfile();
     std::FILE* pError = std::tmpfile();
     const int i = grafico::Principal(static_cast<int>(v.size()), v.data(), pSalida, pError);
-    std::rewind(pError);
-    sError.clear();
-    char a[4096];
-    for (std::size_t n; (n = std::fread(a, 1, sizeof a, pError)) > 0;) sError.append(a, n);
+    sError = archivos::LeerFlujo(pError);
     std::fclose(pSalida);
     std::fclose(pError);
     return i;
@@ -915,7 +886,7 @@ TEST_F(GraficoTest, ResultsFileConvertedToUtf8ReadsAsTheLatin1One) {
   for (const char* sGuardado : {"corrida_ejemplo.txt", "corrida_referencia.txt"}) {
     SCOPED_TRACE(sGuardado);
     const std::string sLatin1 = Datos(sGuardado);
-    const std::string sUtf8 = AUtf8(sLatin1);
+    const std::string sUtf8 = texto::Utf8(sLatin1);
     ASSERT_NE(sUtf8, sLatin1);
     EXPECT_EQ(grafico::ALatin1(sUtf8), sLatin1);
     grafico::Corrida a, b;
@@ -1101,7 +1072,7 @@ TEST(LeerGenTest, ListingsOfGeneratedProgramsReadBackToTheSamePrograms) {
     pOriginal->iNumCiclos = 100;
     pOriginal->Compilar();
     pOriginal->Listar(aListado.data());
-    auto aLineas = Lineas(aListado.data());
+    auto aLineas = texto::Lineas(aListado.data(), true);
     ASSERT_EQ(aLineas.size(), n + 5);
     const std::vector<std::string> aGenesTexto(aLineas.begin() + 3, aLineas.end() - 2);
     std::vector<Gen> aGenes;

@@ -22,7 +22,6 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,22 +32,23 @@
 #include "programa/Programa.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Leeme.h"
+#include "tests/apoyo/Texto.h"
 #include "tests/apoyo/Ayuda.h"
 
 namespace {
 
-using corrida::LeerArchivo;
+using archivos::EscribirArchivo;
+using archivos::LeerArchivo;
+using texto::Lineas;
 
-std::time_t g_iReloj = 0;
-std::time_t RelojQueAvanza() { return g_iReloj++; }
-constexpr std::time_t kComienzo = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 std::string Datos(const char* sArchivo) { return std::string(TAZEL12_DATOS) + "/" + sArchivo; }
-
-void EscribirArchivo(const std::filesystem::path& oRuta, const std::string& s) {
-  std::ofstream(oRuta, std::ios::binary) << s;
-}
 
 std::uint32_t Bits(float f) {
   std::uint32_t u;
@@ -60,13 +60,6 @@ std::string Mostrar(float f) {
   char s[64];
   std::snprintf(s, sizeof s, "%.9g (0x%08" PRIx32 ")", static_cast<double>(f), Bits(f));
   return s;
-}
-
-std::vector<std::string> Lineas(const std::string& s) {
-  std::vector<std::string> v;
-  std::stringstream ss(s);
-  for (std::string l; std::getline(ss, l);) v.push_back(l);
-  return v;
 }
 
 Gen Asignacion(char cVariable, char cVarExpr, const char* sExpresion) {
@@ -689,13 +682,12 @@ class ComandoTest : public ProgramaTest {
     std::rewind(pEntrada);
     Salida o;
     o.iEstado = programa::Principal(static_cast<int>(v.size()), v.data(), pEntrada, pSalida, pError);
-    for (auto [f, s] : {std::pair{pSalida, &o.sSalida}, std::pair{pError, &o.sError}}) {
-      if (f == pSalidaDada) continue;
-      std::rewind(f);
-      char a[4096];
-      for (std::size_t n; (n = std::fread(a, 1, sizeof a, f)) > 0;) s->append(a, n);
-      std::fclose(f);
+    if (!pSalidaDada) {
+      o.sSalida = archivos::LeerFlujo(pSalida);
+      std::fclose(pSalida);
     }
+    o.sError = archivos::LeerFlujo(pError);
+    std::fclose(pError);
     std::fclose(pEntrada);
     return o;
   }
@@ -1213,26 +1205,11 @@ TEST_F(ComandoTest, ExportedMainPrintsWhatEvaluateDoes) {
 
 // ------------------------------------------------ the README's commands
 
-// The indented block after "<!-- receta: sNombre -->" in the README, without
-// its indent.
-std::string Receta(const std::string& sNombre) {
-  const std::string sLeeme = LeerArchivo(std::string(TAZEL12_DATOS) + "/../../README.md");
-  const std::string sMarca = "<!-- receta: " + sNombre + " -->\n";
-  std::size_t i = sLeeme.find(sMarca);
-  std::string s;
-  for (i = i == std::string::npos ? sLeeme.size() : i + sMarca.size(); sLeeme.compare(i, 4, "    ") == 0;) {
-    const std::size_t iFin = sLeeme.find('\n', i);
-    s += sLeeme.substr(i + 4, iFin - i - 4) + "\n";
-    i = iFin + 1;
-  }
-  return s;
-}
-
 // The commands of "Using the found program", as written, in a folder laid out
 // as the repository after the set-up's search.
 TEST_F(ComandoTest, TheReadmeCommandsWorkAsWritten) {
   if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no cc";
-  const std::string sReceta = Receta("programa");
+  const std::string sReceta = leeme::Receta("programa");
   ASSERT_NE(sReceta.find("tazel12-programa demo/resultados.txt --c --main"), std::string::npos) << sReceta;
   std::filesystem::create_directories("build/programa");
   std::filesystem::create_symlink(TAZEL12_PROGRAMA, "build/programa/tazel12-programa");
