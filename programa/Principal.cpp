@@ -327,7 +327,9 @@ int Hacer(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE* pSa
     std::string sOtro;
     for (std::size_t j = iMejora; j-- > 0;) {
       if (grafico::GenesDe(c, j, aOtros, sOtro) != kBien) continue;
-      const std::int64_t iOtra = o.iMejora < 0 ? static_cast<std::int64_t>(j) - iMejoras : static_cast<std::int64_t>(j) + 1;
+      // Counted as the --mejora given counts: from the end when it did.
+      const auto iIndice = static_cast<std::int64_t>(j);
+      const std::int64_t iOtra = o.iMejora < 0 ? iIndice - iMejoras : iIndice + 1;
       sMotivo += "; --mejora " + std::to_string(iOtra) + " toma una anterior: la del intento " +
                  std::to_string(c.aMejoras[j].iIntento) + " de " + NombreFase(c.aMejoras[j].iFase);
       break;
