@@ -107,7 +107,7 @@ int Escrita(std::FILE* pSalida, std::FILE* pError) {
   if (std::fflush(pSalida) == 0 && !std::ferror(pSalida)) return 0;
   char sCausa[160];
   mensaje::Convertir(mensaje::Causa(errno), sCausa, sizeof sCausa);
-  mensaje::Escribir(pError, "tazel12: no se pudo escribir la salida: %s\n", sCausa);
+  mensaje::Escribir(pError, "tazel12: no se puede escribir la salida: %s\n", sCausa);
   return kSalidaResultados;
 }
 

@@ -121,7 +121,7 @@ TEST(OpcionesTest, AnOutputThatCannotBeWrittenIsAFailure) {
     const char* aArgs[] = {"tazel12", sOpcion};
     Opciones o;
     EXPECT_EQ(LeerOpciones(2, aArgs, o, pLlena, pError), kSalidaResultados);
-    EXPECT_EQ(archivos::LeerFlujo(pError), "tazel12: no se pudo escribir la salida: no queda espacio en el disco\n");
+    EXPECT_EQ(archivos::LeerFlujo(pError), "tazel12: no se puede escribir la salida: no queda espacio en el disco\n");
     std::fclose(pLlena);
     std::fclose(pError);
   }
