@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/apoyo/Archivos.h"
+
 namespace fuzz {
 
 [[noreturn]] void Fallar(const char* sFormato, ...);
@@ -60,12 +62,11 @@ class Carpeta {
 
  private:
   Carpeta() {
-    std::string sPlantilla = (std::filesystem::temp_directory_path() / "tazel12-fuzz-XXXXXX").string();
-    if (!::mkdtemp(sPlantilla.data())) {
+    sRuta = archivos::CarpetaNueva("fuzz").string();
+    if (sRuta.empty()) {
       std::fputs("tazel12 fuzz: cannot make a temporary folder\n", stderr);
       std::abort();
     }
-    sRuta = sPlantilla;
     Vigilar();
     Viva() = this;
   }
@@ -127,20 +128,12 @@ class Carpeta {
 }
 
 inline void Escribir(const char* sArchivo, const void* pDatos, std::size_t iTam) {
-  std::FILE* f = std::fopen(sArchivo, "wb");
-  if (!f || std::fwrite(pDatos, 1, iTam, f) != iTam || std::fclose(f) != 0)
+  if (!archivos::EscribirArchivo(sArchivo, std::string(static_cast<const char*>(pDatos), iTam)))
     Fallar("cannot write %s", sArchivo);
 }
 
 inline bool Leer(const char* sArchivo, std::string& sTexto) {
-  std::FILE* f = std::fopen(sArchivo, "rb");
-  if (!f) return false;
-  sTexto.clear();
-  char aBloque[8192];
-  std::size_t n;
-  while ((n = std::fread(aBloque, 1, sizeof aBloque, f)) > 0) sTexto.append(aBloque, n);
-  std::fclose(f);
-  return true;
+  return archivos::LeerArchivo(sArchivo, sTexto);
 }
 
 }  // namespace fuzz

@@ -3,6 +3,8 @@
 // tazel12-programa reads results files through the same reader.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -23,7 +25,7 @@ constexpr int kUso = 1;             // wrong arguments
 constexpr int kSinLectura = 2;      // the results file cannot be read
 constexpr int kNoEsResultados = 3;  // not a results file, or its run is damaged
 constexpr int kSinMejoras = 4;      // the run holds no improvement, or there is no such run
-constexpr int kSinEscritura = 5;    // the picture cannot be written
+constexpr int kSinEscritura = 5;    // the picture, or standard output, cannot be written
 
 struct Mejora {
   std::uint32_t iFase;     // 1..5: the phase whose banner came before it
@@ -47,8 +49,9 @@ struct Corrida {
   std::vector<Mejora> aMejoras;      // in the order of the file
   std::uint32_t iUltimaFase = 0;     // phase of the last banner before TERMINO
   bool bTerminada = false;           // the run reached its TERMINO banner
-  std::uint32_t iNumero = 0;         // 1..iCorridas: which run of its file
-  std::uint32_t iCorridas = 0;       // runs in the file
+  std::uint32_t iNumero = 0;         // 1..iCorridas: which run of its file; 0 when
+                                     // the file has no run of the number asked for
+  std::uint32_t iCorridas = 0;       // runs in the file; 0 when it is no results file
 
   // The run came to its TERMINO by itself: after the whole of phase 5, or of
   // phase 3 when that found no program of more than one gene. A TERMINO
@@ -76,9 +79,6 @@ inline std::string TextoPenalizacion() { return std::to_string(static_cast<long>
 
 // A Latin-1 text of the program's own words in the terminal's character set.
 std::string ParaTerminal(const std::string& sLatin1);
-
-// What errno says, in Latin-1 words of the program where it has them.
-std::string Causa(int iErrno);
 
 // Fills oCorrida from one run of a results file: iCorrida 1, 2, ... counts
 // from the first run of the file, -1, -2, ... from the last. kBien, or a status
@@ -135,6 +135,16 @@ double AnchoTexto(const std::string& sTexto, double dTam, bool bMonoespaciado = 
 // is aGenes. sNombre is the results file's name, shown in the title.
 std::string Svg(const Corrida& oCorrida, std::size_t iMejora, const std::vector<Gen>& aGenes,
                 const Ejecucion& oEjecucion, const std::string& sNombre);
+
+// Standard output flushed and whole; false, after a message that starts
+// with sOrden, the command's name, when some of it could not be written.
+// The caller sets errno to 0 before the writes, so that no older cause is given.
+bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden);
+
+// The call that writes the picture: write, unless a test puts in another
+// (nullptr puts write back).
+using FuncionEscribir = ssize_t (*)(int iFd, const void* pDatos, std::size_t iTam);
+void FijarEscribir(FuncionEscribir pfEscribir);
 
 // The command: arguments as main gets them; the usage text of --ayuda goes to
 // pSalida, messages to pError. Returns the exit status.

@@ -284,6 +284,7 @@ int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo, std
     return kNoEsResultados;
   }
   const auto iCorridas = static_cast<std::int64_t>(aInicios.size());
+  o.iCorridas = static_cast<std::uint32_t>(iCorridas);
   const std::int64_t iElegida = iCorrida < 0 ? iCorridas + iCorrida + 1 : iCorrida;
   if (iElegida < 1 || iElegida > iCorridas) {
     sMotivo = "tiene " + Numero(aInicios.size()) + (iCorridas == 1 ? " corrida" : " corridas") +
@@ -291,7 +292,6 @@ int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo, std
     return kSinMejoras;
   }
   o.iNumero = static_cast<std::uint32_t>(iElegida);
-  o.iCorridas = static_cast<std::uint32_t>(iCorridas);
   const std::size_t iInicio = aInicios[static_cast<std::size_t>(iElegida - 1)];
   const std::size_t iFin =
       iElegida < iCorridas ? aInicios[static_cast<std::size_t>(iElegida)] : aLineas.size();

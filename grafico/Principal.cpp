@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "grafico/Grafico.h"
@@ -32,7 +35,94 @@ const char kUsoTexto[] =
     "  3  ARCHIVO_DE_RESULTADOS no es un archivo de resultados de tazel12, o su\n"
     "     \xFAltima corrida est\xE1 da\xF1" "ada\n"
     "  4  la \xFAltima corrida de ARCHIVO_DE_RESULTADOS no tiene ninguna mejora\n"
-    "  5  no se puede escribir SALIDA.svg, o no es un archivo normal\n";
+    "  5  no se puede escribir SALIDA.svg, o no es un archivo normal, o no se\n"
+    "     puede escribir la salida est\xE1ndar\n";
+
+// The temporary picture's name while it exists, for the handler below: a
+// static buffer, as a signal handler may call only async-signal-safe functions.
+char g_sTemporal[PATH_MAX];
+volatile std::sig_atomic_t g_bTemporal = 0;
+
+// The signals that end a command from the terminal or from kill.
+constexpr int kSenales[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+FuncionEscribir g_pfEscribir = nullptr;
+
+// A signal that ends the command while the picture is written takes the
+// temporary file with it, then ends the command as it would have ended it.
+extern "C" void QuitarTemporal(int iSenal) {
+  if (g_bTemporal) ::unlink(g_sTemporal);
+  ::signal(iSenal, SIG_DFL);
+  ::raise(iSenal);  // delivered once this handler returns
+}
+
+// While it lives, the signals above remove the temporary picture before they
+// end the command; a signal the caller ignores stays ignored. Its
+// operations run with those signals held, so that the file and its name in
+// g_sTemporal come and go together.
+class Guardia {
+ public:
+  Guardia() {
+    sigemptyset(&oSenales);
+    for (const int iSenal : kSenales) sigaddset(&oSenales, iSenal);
+    Retener();
+    for (std::size_t i = 0; i < std::size(kSenales); ++i) {
+      struct sigaction oNueva {};
+      oNueva.sa_handler = QuitarTemporal;
+      sigemptyset(&oNueva.sa_mask);
+      ::sigaction(kSenales[i], nullptr, &aAntes[i]);
+      if (aAntes[i].sa_handler != SIG_IGN) ::sigaction(kSenales[i], &oNueva, nullptr);
+    }
+    Soltar();
+  }
+  ~Guardia() {
+    Retener();
+    if (g_bTemporal) ::unlink(g_sTemporal);
+    g_bTemporal = 0;
+    for (std::size_t i = 0; i < std::size(kSenales); ++i) ::sigaction(kSenales[i], &aAntes[i], nullptr);
+    Soltar();
+  }
+  Guardia(const Guardia&) = delete;
+  Guardia& operator=(const Guardia&) = delete;
+
+  // A new private file named after sPlantilla ("....XXXXXX"), or -1 with errno.
+  int Crear(const std::string& sPlantilla) {
+    if (sPlantilla.size() >= sizeof g_sTemporal) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    Retener();
+    std::memcpy(g_sTemporal, sPlantilla.c_str(), sPlantilla.size() + 1);
+    const int fd = ::mkstemp(g_sTemporal);
+    const int iErrno = errno;
+    g_bTemporal = fd >= 0;
+    Soltar();
+    errno = iErrno;
+    return fd;
+  }
+  // The temporary file takes the name sSalida; 0, or the cause.
+  int Renombrar(const std::string& sSalida) {
+    Retener();
+    const int iCausa = ::rename(g_sTemporal, sSalida.c_str()) == 0 ? 0 : errno;
+    if (!iCausa) g_bTemporal = 0;
+    Soltar();
+    return iCausa;
+  }
+  void Quitar() {
+    Retener();
+    if (g_bTemporal) ::unlink(g_sTemporal);
+    g_bTemporal = 0;
+    Soltar();
+  }
+
+ private:
+  void Retener() { ::sigprocmask(SIG_BLOCK, &oSenales, &oMascara); }
+  void Soltar() { ::sigprocmask(SIG_SETMASK, &oMascara, nullptr); }
+
+  sigset_t oSenales;
+  sigset_t oMascara;
+  struct sigaction aAntes[std::size(kSenales)];
+};
 
 // The picture goes to a new file beside the output, which takes the
 // output's name only once it is whole: a failed write leaves an older picture
@@ -44,27 +134,28 @@ int Escribir(std::FILE* pError, const std::string& sSalida, const std::string& s
                       sSalida.c_str());
     return kSinEscritura;
   }
-  std::string sTemporal = sSalida + ".XXXXXX";
-  const int fd = ::mkstemp(sTemporal.data());
+  Guardia oGuardia;
+  const int fd = oGuardia.Crear(sSalida + ".XXXXXX");
   int iCausa = fd < 0 ? errno : 0;
   if (fd >= 0) {
     // mkstemp makes the file private; a picture is as readable as any new file.
     const mode_t iMascara = ::umask(0);
     ::umask(iMascara);
     ::fchmod(fd, 0666 & ~iMascara);
+    const FuncionEscribir pfEscribir = g_pfEscribir ? g_pfEscribir : ::write;
     for (std::size_t i = 0; i < sSvg.size() && !iCausa;) {
-      const ssize_t n = ::write(fd, sSvg.data() + i, sSvg.size() - i);
+      const ssize_t n = pfEscribir(fd, sSvg.data() + i, sSvg.size() - i);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) iCausa = n < 0 ? errno : EIO;
       else i += static_cast<std::size_t>(n);
     }
     if (::close(fd) != 0 && !iCausa) iCausa = errno;
-    if (!iCausa && ::rename(sTemporal.c_str(), sSalida.c_str()) != 0) iCausa = errno;
-    if (iCausa) ::unlink(sTemporal.c_str());
+    if (!iCausa) iCausa = oGuardia.Renombrar(sSalida);
+    if (iCausa) oGuardia.Quitar();
   }
   if (iCausa) {
     mensaje::Escribir(pError, "tazel12-grafico: no se puede escribir \xAB%s\xBB: %s\n", sSalida.c_str(),
-                      ParaTerminal(Causa(iCausa)).c_str());
+                      ParaTerminal(mensaje::Causa(iCausa)).c_str());
     return kSinEscritura;
   }
   return kBien;
@@ -72,21 +163,14 @@ int Escribir(std::FILE* pError, const std::string& sSalida, const std::string& s
 
 }  // namespace
 
-std::string Causa(int iErrno) {
-  switch (iErrno) {
-    case ENOENT: return "no existe";
-    case EACCES: case EPERM: return "no hay permiso";
-    case EISDIR: return "es una carpeta";
-    case ENOTDIR: return "una parte del camino no es una carpeta";
-    case ENOSPC: return "no queda espacio en el disco";
-    case EDQUOT: return "se acab\xF3 la cuota de disco";
-    case EFBIG: return "el archivo pasa del tama\xF1o permitido";
-    case EROFS: return "el sistema de archivos es de solo lectura";
-    case ENAMETOOLONG: return "el nombre es demasiado largo";
-    case ELOOP: return "demasiados enlaces simb\xF3licos";
-    case EIO: return "error de entrada o salida";
-    default: return std::strerror(iErrno);
-  }
+void FijarEscribir(FuncionEscribir pfEscribir) { g_pfEscribir = pfEscribir; }
+
+bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden) {
+  if (std::fflush(pSalida) == 0 && !std::ferror(pSalida)) return true;
+  const int iErrno = errno ? errno : EIO;
+  mensaje::Escribir(pError, "%s: no se puede escribir la salida: %s\n", sOrden,
+                    ParaTerminal(mensaje::Causa(iErrno)).c_str());
+  return false;
 }
 
 int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* pError) {
@@ -95,8 +179,9 @@ int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* 
   for (int i = 1; i < argc; ++i) {
     const std::string s = argv[i];
     if (bOpciones && (s == "-h" || s == "--help" || s == "--ayuda")) {
+      errno = 0;
       std::fputs(ParaTerminal(kUsoTexto).c_str(), pSalida);
-      return kBien;
+      return SalidaEscrita(pSalida, pError, "tazel12-grafico") ? kBien : kSinEscritura;
     }
     if (bOpciones && s == "--") {
       bOpciones = false;
@@ -129,7 +214,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* 
   int iErrno = 0;
   if (!LeerTodo(sEntrada, sTexto, iErrno)) {
     mensaje::Escribir(pError, "tazel12-grafico: no se puede leer el archivo de resultados \xAB%s\xBB: %s\n",
-                      sEntrada.c_str(), ParaTerminal(Causa(iErrno)).c_str());
+                      sEntrada.c_str(), ParaTerminal(mensaje::Causa(iErrno)).c_str());
     return kSinLectura;
   }
   Corrida o;

@@ -52,6 +52,21 @@ const char kMain[] =
 
 }  // namespace
 
+std::string EnAscii(const std::string& sLatin1) {
+  // Latin-1 0xC0..0xFF without accents.
+  static constexpr char kLetras[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+  static_assert(sizeof kLetras == 0x40 + 1);
+  std::string r;
+  for (const char ch : sLatin1) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) r += ch;
+    else if (c >= 0xC0) r += kLetras[c - 0xC0];
+    else if (c == 0xAB || c == 0xBB) r += '"';
+    else if (c != 0xA1 && c != 0xBF) r += '?';  // no opening marks: "Cuanto?"
+  }
+  return r;
+}
+
 // A gene's comparison as C, or nullptr for one that never jumps.
 const char* Compara(char cComparador) {
   switch (cComparador) {  // ORDER COMPARADOR
@@ -105,7 +120,7 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
     sCuerpo += "  /* " + EnComentario(j <= aListado.size() ? aListado[j - 1] : "") + " */\n";
     sCuerpo += std::string("  if (++iVisitas > FSV_CICLOS) return ") + kFalloC + ";\n";
     if (FallaSiempre(x)) {
-      sCuerpo += std::string("  return ") + kFalloC + ";" + grafico::ParaTerminal("  /* falla en toda evaluaci\xF3n */\n");
+      sCuerpo += std::string("  return ") + kFalloC + ";" + EnAscii("  /* falla en toda evaluaci\xF3n */\n");
       continue;
     }
     bNulo |= x.bNulo;
@@ -145,7 +160,7 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
   s += " */\n";
   s += "\n#include <float.h>\n";
   if (bMath) s += "#include <math.h>\n";
-  s += grafico::ParaTerminal(
+  s += EnAscii(
       "\n"
       "/* Los bits de la b\xFAsqueda salen solo de float y double sin precisi\xF3n de m\xE1s. */\n"
       "#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0\n"
@@ -177,16 +192,16 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
                   "/* Las visitas de genes que una ejecuci\xF3n puede hacer (\"N\xFAmero de ciclos CPU\"). */\n"
                   "#define FSV_CICLOS %uULL\n",
                   iNumCiclos);
-    s += grafico::ParaTerminal(sCiclos);
+    s += EnAscii(sCiclos);
   }
   // DivisorNulo (execution/Expresion.h) as C: the rule itself lives there.
   if (bNulo)
-    s += grafico::ParaTerminal(
+    s += EnAscii(
              "\n/* Un divisor que hace fallar: cero, de cualquier signo, o que no es un n\xFAmero. */\n") +
          "static int " + kNuloC + "(float v) { return v == 0.0f || v != v; }\n";
   // FueraDeRango (execution/Ejecutable.h) as C.
   if (bFuera)
-    s += grafico::ParaTerminal(
+    s += EnAscii(
              "\n/* Un valor que hace fallar: de " + grafico::TextoPenalizacion() +
              " o m\xE1s en tama\xF1o, o que no es un n\xFAmero. */\n") +
          "static int fsv_fuera(float v) { return !(v < " + kFalloC + " && v > -" + kFalloC + "); }\n";
@@ -202,12 +217,12 @@ std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::str
   std::string sSinLeer;
   for (const char c : {'W', 'X', 'Z'})
     if (!oLeidas.count(c) && (c == 'X' || oVariables.count(c))) sSinLeer += std::string(" (void)") + c + ";";
-  if (!sSinLeer.empty()) s += " " + sSinLeer + grafico::ParaTerminal("  /* ning\xFAn gen lee su valor */\n");
+  if (!sSinLeer.empty()) s += " " + sSinLeer + EnAscii("  /* ning\xFAn gen lee su valor */\n");
   s += sCuerpo;
   s += "\n  return Y;\n}\n";
   if (bMain) {
     // The statuses are the command's own for the same cases.
-    std::string sMain = grafico::ParaTerminal(kMain);
+    std::string sMain = EnAscii(kMain);
     for (std::size_t i; (i = sMain.find("@6")) != std::string::npos;) sMain.replace(i, 2, std::to_string(kEntradaIlegible));
     for (std::size_t i; (i = sMain.find("@5")) != std::string::npos;) sMain.replace(i, 2, std::to_string(kSinEscritura));
     sMain.replace(sMain.find("@L"), 2, std::to_string(kMaxLinea + 1));

@@ -110,7 +110,7 @@ int LeerOrden(int argc, const char* const* argv, Orden& o, std::FILE* pSalida, s
     }
     if (s == "--help" || s == "--ayuda" || s == "-h") {
       std::fputs(grafico::ParaTerminal(TextoDeUso()).c_str(), pSalida);
-      return kBien;
+      return kBien;  // the caller checks that it was written
     }
     if (s == "--evaluar") {
       o.bEvaluar = true;
@@ -179,10 +179,19 @@ std::string Corrida(const grafico::Corrida& o) {
   return s;
 }
 
+// Why a file gives no run, in the words of its message.
+std::string NoSirve(const Archivo& a, std::int64_t iCorrida) {
+  if (a.iEstado == kSinLectura) return "no se puede leer";
+  if (a.oCorrida.iCorridas == 0) return "no es un archivo de resultados";
+  if (a.oCorrida.iNumero == 0) return "no hay corrida " + std::to_string(iCorrida);
+  if (a.iEstado == kSinMejoras) return "sin mejoras";
+  return "da\xF1" "ado";
+}
+
 // The table of the runs of several files: the chosen one marked with "*",
 // the file's name last, as it is. The columns are counted in Latin-1
 // characters, before the words go to the terminal's character set.
-void Tabla(std::FILE* f, const std::vector<Archivo>& aArchivos, std::size_t iElegido) {
+void Tabla(std::FILE* f, const std::vector<Archivo>& aArchivos, std::size_t iElegido, std::int64_t iCorrida) {
   auto Fila = [&](char cMarca, const std::string& sAprox, const std::string& sGenes, const std::string& sIntentos,
                   const std::string& sTermino, const std::string& sCorrida, const std::string& sSemilla,
                   const std::string& sArchivo, const std::string& sNota) {
@@ -196,10 +205,7 @@ void Tabla(std::FILE* f, const std::vector<Archivo>& aArchivos, std::size_t iEle
     const Archivo& a = aArchivos[i];
     const grafico::Corrida& o = a.oCorrida;
     if (a.iEstado != kBien) {
-      const char* sPorque = a.iEstado == kSinLectura ? "no se puede leer"
-                            : a.iEstado == kSinMejoras ? "sin mejoras"
-                                                       : "da\xF1" "ado";
-      Fila(' ', "-", "-", "-", "-", "-", "-", a.sNombre, std::string(" (no sirve: ") + sPorque + ")");
+      Fila(' ', "-", "-", "-", "-", "-", "-", a.sNombre, " (no sirve: " + NoSirve(a, iCorrida) + ")");
       continue;
     }
     Fila(i == iElegido ? '*' : ' ', o.aMejoras.back().sAprox, std::to_string(o.aMejoras.back().aListado.size()),
@@ -239,7 +245,7 @@ int Evaluar(grafico::Interprete& oPrograma, const Orden& o, std::FILE* pEntrada,
       return kEntradaIlegible;
     }
     if (!Una(sLinea, iLinea)) return kEntradaIlegible;
-    std::fflush(pSalida);
+    if (std::fflush(pSalida) != 0) break;  // the caller reports it
   }
   return kBien;
 }
@@ -263,7 +269,10 @@ std::string LineaEvaluada(float fEntrada, float fResultado) {
   return s;
 }
 
-int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE* pSalida, std::FILE* pError) {
+namespace {
+
+// The command, but for the check that its output was written.
+int Hacer(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE* pSalida, std::FILE* pError) {
   Orden o;
   if (const int i = LeerOrden(argc, argv, o, pSalida, pError); i >= 0) return i;
 
@@ -278,7 +287,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
     if (!grafico::LeerTodo(sNombre, sTexto, iErrno)) {
       a.iEstado = kSinLectura;
       mensaje::Escribir(pError, "tazel12-programa: no se puede leer el archivo de resultados \xAB%s\xBB: %s\n",
-                        sNombre.c_str(), grafico::ParaTerminal(grafico::Causa(iErrno)).c_str());
+                        sNombre.c_str(), grafico::ParaTerminal(mensaje::Causa(iErrno)).c_str());
     } else if ((a.iEstado = grafico::LeerCorrida(sTexto, a.oCorrida, sMotivo, o.iCorrida)) != kBien) {
       mensaje::Escribir(pError, "tazel12-programa: \xAB%s\xBB %s\n", sNombre.c_str(),
                         grafico::ParaTerminal(sMotivo).c_str());
@@ -294,7 +303,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
          aArchivos[i].oCorrida.aMejoras.back().dAprox < aArchivos[iElegido].oCorrida.aMejoras.back().dAprox))
       iElegido = i;
   const bool bMostrar = !o.bEvaluar && !o.bC;
-  if (bMostrar && aArchivos.size() > 1) Tabla(pSalida, aArchivos, iElegido);
+  if (bMostrar && aArchivos.size() > 1) Tabla(pSalida, aArchivos, iElegido, o.iCorrida);
   if (iElegido == aArchivos.size()) return iPrimerFallo;
 
   const Archivo& a = aArchivos[iElegido];
@@ -312,6 +321,19 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
   std::vector<Gen> aGenes;
   std::string sMotivo;
   if (const int i = grafico::GenesDe(c, iMejora, aGenes, sMotivo); i != kBien) {
+    // A run stopped by a signal that no program can hold off (SIGKILL) may
+    // end in a cut listing; an earlier program of the run may still be whole.
+    std::vector<Gen> aOtros;
+    std::string sOtro;
+    for (std::size_t j = iMejora; j-- > 0;) {
+      if (grafico::GenesDe(c, j, aOtros, sOtro) != kBien) continue;
+      // Counted as the --mejora given counts: from the end when it did.
+      const auto iIndice = static_cast<std::int64_t>(j);
+      const std::int64_t iOtra = o.iMejora < 0 ? iIndice - iMejoras : iIndice + 1;
+      sMotivo += "; --mejora " + std::to_string(iOtra) + " toma una anterior: la del intento " +
+                 std::to_string(c.aMejoras[j].iIntento) + " de " + NombreFase(c.aMejoras[j].iFase);
+      break;
+    }
     mensaje::Escribir(pError, "tazel12-programa: \xAB%s\xBB %s\n", a.sNombre.c_str(),
                       grafico::ParaTerminal(sMotivo).c_str());
     return i;
@@ -345,10 +367,10 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
              "con -ffp-contract=off (gcc o clang, x86-64), a cualquier nivel de",
              "optimizaci\xF3n, sin -ffast-math. Donde falla (una divisi\xF3n por cero,", sFallos,
              "devuelve " + sPenalizacion + ". En las comparaciones \"=\" es igual y \"!\" distinto."})
-      aLineas.push_back(grafico::ParaTerminal(sLinea));
+      aLineas.push_back(EnAscii(sLinea));
     // The file's name goes as it is, between words of the program.
-    aLineas[0] = grafico::ParaTerminal("fSerVivo: el programa de la " + Mejora(c, iMejora) + ",");
-    aLineas[1] = grafico::ParaTerminal("de la " + Corrida(c) + " de \xAB") + a.sNombre + grafico::ParaTerminal("\xBB,");
+    aLineas[0] = EnAscii("fSerVivo: el programa de la " + Mejora(c, iMejora) + ",");
+    aLineas[1] = EnAscii("de la " + Corrida(c) + " de \xAB") + a.sNombre + EnAscii("\xBB,");
     std::fputs(ExportarC(aGenes, m.aListado, c.iNumCiclos, o.bMain, aLineas).c_str(), pSalida);
   } else {
     mensaje::Escribir(pSalida, "%s", aArchivos.size() > 1 ? "\n" : "");
@@ -358,12 +380,16 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
     for (const auto& l : m.aListado) std::fprintf(pSalida, "%s\n", l.c_str());
     for (const char* s : kPieListado) std::fprintf(pSalida, "%s\n", s);
   }
-  if (std::fflush(pSalida) != 0 || std::ferror(pSalida)) {
-    mensaje::Escribir(pError, "tazel12-programa: no se puede escribir la salida: %s\n",
-                      grafico::ParaTerminal(grafico::Causa(errno)).c_str());
-    return kSinEscritura;
-  }
   return iEstado != kBien ? iEstado : iPrimerFallo;
+}
+
+}  // namespace
+
+int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE* pSalida, std::FILE* pError) {
+  errno = 0;
+  const int iEstado = Hacer(argc, argv, pEntrada, pSalida, pError);
+  // Whatever was printed, the usage text and the table of a failure too.
+  return grafico::SalidaEscrita(pSalida, pError, "tazel12-programa") ? iEstado : kSinEscritura;
 }
 
 }  // namespace programa

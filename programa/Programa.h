@@ -44,11 +44,16 @@ struct ExpresionC {
 };
 ExpresionC TraducirExpresion(const char* sTexto, char cVariable);
 
+// The program's own words, a Latin-1 text, in plain ASCII: letters without
+// their accents, guillemets as quotes. The C file is ASCII, the same bytes
+// whatever the terminal's character set; only a file name goes as it is.
+std::string EnAscii(const std::string& sLatin1);
+
 // A whole C99 source file that defines float fSerVivo(float X) for these
 // genes under this cycle limit; with bMain also a main that reads inputs one
 // a line and prints each with its result, as --evaluar does. aListado holds
 // the gene lines of the listing, shown beside each gene; aCabecera the lines
-// of the opening comment, already in the terminal's character set.
+// of the opening comment, already in ASCII but for a file name.
 std::string ExportarC(const std::vector<Gen>& aGenes, const std::vector<std::string>& aListado,
                       std::uint32_t iNumCiclos, bool bMain, const std::vector<std::string>& aCabecera);
 

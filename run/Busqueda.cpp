@@ -28,31 +28,38 @@ bool ValidarSerie(const char* sClave, LecturaSerie e, std::uint32_t iLinea) {
   return false;
 }
 
+}  // namespace
+
 // A run appends to its results file: the settings file in its place would
 // be spoilt, and a folder can take no entries. Both are refused before
 // anything is written; a name that does not exist yet is neither.
-bool ValidarResultados(const Parametros& p, std::uint32_t iLinea) {
+bool ValidarResultados(const char* sArchivo, std::uint32_t iLinea, const char* sCarpeta) {
+  char sRuta[64 + kTamArchResult];
+  std::snprintf(sRuta, sizeof sRuta, "%s%s%s", sCarpeta ? sCarpeta : "", sCarpeta ? "/" : "",
+                sArchivo);
   struct stat oResultados;
-  if (::stat(p.sArchResult, &oResultados) != 0) return true;
+  if (::stat(sRuta, &oResultados) != 0) return true;
   char sVisible[64];
-  TextoVisible(p.sArchResult, sVisible);
+  TextoVisible(sArchivo, sVisible);
+  // In a batch the name is the same for every run: say which run's file it is.
+  char sDonde[96] = "";
+  if (sCarpeta) std::snprintf(sDonde, sizeof sDonde, ": %s/%s", sCarpeta, sVisible);
   if (S_ISDIR(oResultados.st_mode)) {
-    RechazarAjustes(iLinea, "sArchResult=%s es una carpeta: nombre un archivo", sVisible);
+    RechazarAjustes(iLinea, "sArchResult=%s%s es una carpeta: nombre un archivo", sVisible,
+                    sDonde);
     return false;
   }
   struct stat oAjustes;
   if (::stat(kArchivoAjustes, &oAjustes) == 0 && oAjustes.st_dev == oResultados.st_dev &&
       oAjustes.st_ino == oResultados.st_ino) {
     RechazarAjustes(iLinea,
-                    "sArchResult=%s es el propio %s: los resultados lo estropear\xED"
+                    "sArchResult=%s%s es el propio %s: los resultados lo estropear\xED"
                     "an; nombre otro archivo",
-                    sVisible, kArchivoAjustes);
+                    sVisible, sDonde, kArchivoAjustes);
     return false;
   }
   return true;
 }
-
-}  // namespace
 
 bool ValidarAjustes(const Parametros& p) {
   const std::uint64_t iSuma = std::uint64_t{p.iPosibX} + p.iPosibP + p.iPosibN;
@@ -176,7 +183,10 @@ int Busqueda::Preparar() {
                     oEntrada.iNumValores);
     return kSalidaAjustes;
   }
-  if (!ValidarResultados(p, oAvisos.Linea("sArchResult"))) return kSalidaAjustes;
+  // A batch's runs write in folders of their own, where the batch looks.
+  iLineaArchResult = oAvisos.Linea("sArchResult");
+  if (!oOpciones.iCorridas && !ValidarResultados(p.sArchResult, iLineaArchResult))
+    return kSalidaAjustes;
   if (oOpciones.bEstricto && oAvisos.iNumAvisos > 0) {
     mensaje::Escribir(stderr, "tazel12: --estricto: %u %s sobre %s; no se busca nada\n",
                       oAvisos.iNumAvisos, oAvisos.iNumAvisos == 1 ? "aviso" : "avisos",

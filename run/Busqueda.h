@@ -37,6 +37,7 @@ struct Busqueda {
 
   Opciones oOpciones;         // from the command line
   int iSalida;                // exit status once the run has ended
+  std::uint32_t iLineaArchResult;  // the settings line that names the results file; 0 none
   Progreso oProgreso;         // the status line on a terminal; no part of the results
   Parada oParada;             // the ends that options give the run
 
@@ -63,6 +64,9 @@ struct Busqueda {
 // Checks the settings that would make the search crash, hang or read
 // undefined data. Prints one message on standard error and returns false.
 bool ValidarAjustes(const Parametros& oParametros);
+// Refuses, with one message, a results file that is a folder or the settings
+// file itself; sCarpeta, when given, is the folder it lies in (a batch's run).
+bool ValidarResultados(const char* sArchivo, std::uint32_t iLinea, const char* sCarpeta = nullptr);
 
 // Runs a whole search in the working directory with a record of static
 // storage; the program's main.

@@ -51,6 +51,7 @@ enum class Estado : std::uint8_t {
   kTerminada,  // ended with "TERMINO"
   kDetenida,   // a signal ended it
   kFallida,    // ended with another status
+  kSinEmpezar, // could not be started
 };
 
 struct Corrida {
@@ -201,27 +202,13 @@ void Lotes::RestaurarSenales() {
 }
 
 bool Lotes::Empezar(std::uint32_t iCorrida) {
+  Corrida& c = aCorridas[iCorrida];
+  // Its row says so, whatever stops it here.
+  c.eEstado = Estado::kSinEmpezar;
   char sCarpeta[32];
   Carpeta(iCorrida, sCarpeta);
-  if (::mkdir(sCarpeta, 0777) != 0) {
-    const int e = errno;
-    struct stat oCarpeta;
-    if (e != EEXIST) {
-      QuitarLinea();
-      mensaje::Escribir(stderr, "tazel12: no se pudo crear la carpeta %s: %s\n", sCarpeta,
-                        Causa(e).sTexto);
-      return false;
-    }
-    // A file, or a link to nothing, by that name: the run would have no folder.
-    if (::stat(sCarpeta, &oCarpeta) != 0 || !S_ISDIR(oCarpeta.st_mode)) {
-      QuitarLinea();
-      mensaje::Escribir(stderr,
-                        "tazel12: %s existe y no es una carpeta: la corrida %03u no puede "
-                        "empezar; qu\xEDtelo o lance el lote en otra carpeta\n",
-                        sCarpeta, iCorrida + 1);
-      return false;
-    }
-  }
+  // The slot and the pipe first, so that a run that cannot have them leaves
+  // no folder behind.
   Hueco* pHueco = nullptr;
   for (std::uint32_t i = 0; i < iJ && !pHueco; ++i)
     if (aHuecos[i].iPid < 0) pHueco = &aHuecos[i];
@@ -233,10 +220,34 @@ bool Lotes::Empezar(std::uint32_t iCorrida) {
                       Causa(e).sTexto);
     return false;
   }
+  const bool bCreada = ::mkdir(sCarpeta, 0777) == 0;
+  if (!bCreada) {
+    const int e = errno;
+    struct stat oCarpeta;
+    bool bSirve = true;
+    if (e != EEXIST) {
+      QuitarLinea();
+      mensaje::Escribir(stderr, "tazel12: no se pudo crear la carpeta %s: %s\n", sCarpeta,
+                        Causa(e).sTexto);
+      bSirve = false;
+    } else if (::stat(sCarpeta, &oCarpeta) != 0 || !S_ISDIR(oCarpeta.st_mode)) {
+      // A file, or a link to nothing, by that name: the run would have no folder.
+      QuitarLinea();
+      mensaje::Escribir(stderr,
+                        "tazel12: %s existe y no es una carpeta: la corrida %03u no puede "
+                        "empezar; qu\xEDtelo o lance el lote en otra carpeta\n",
+                        sCarpeta, iCorrida + 1);
+      bSirve = false;
+    }
+    if (!bSirve) {
+      ::close(aFd[0]);
+      ::close(aFd[1]);
+      return false;
+    }
+  }
   // Nothing buffered may be written twice, once by each process.
   std::fflush(pSalida);
   std::fflush(stderr);
-  Corrida& c = aCorridas[iCorrida];
   char sArchivo[32 + kTamArchResult];
   std::snprintf(sArchivo, sizeof sArchivo, "%s/%s", sCarpeta, pBusqueda->oParametros.sArchResult);
   struct stat oArchivo;
@@ -247,6 +258,7 @@ bool Lotes::Empezar(std::uint32_t iCorrida) {
     const int e = errno;
     ::close(aFd[0]);
     ::close(aFd[1]);
+    if (bCreada) ::rmdir(sCarpeta);
     QuitarLinea();
     mensaje::Escribir(stderr, "tazel12: no se pudo empezar la corrida %03u: %s\n", iCorrida + 1,
                       Causa(e).sTexto);
@@ -410,8 +422,25 @@ void Lotes::Acabar(Hueco& h) {
     // the batch at once, in no set order: a run may die of it, and its end
     // be read, before the batch's own handler runs. Taken as the batch's own
     // signal, it lets no run start in the place of that one.
+    bool bDeParada = false;
     for (int iSenal : kSenales)
-      if (c.iSalida == iSenal && !iSenalCorrida) iSenalCorrida = iSenal;
+      if (c.iSalida == iSenal) {
+        bDeParada = true;
+        if (!iSenalCorrida) iSenalCorrida = iSenal;
+      }
+    if (!bDeParada) {
+      // Killed outright (out of memory, say), or crashed: no stop that was
+      // asked for, so the batch fails as it does for a run that failed.
+      char sCarpeta[32];
+      Carpeta(h.iCorrida, sCarpeta);
+      QuitarLinea();
+      mensaje::Escribir(stderr,
+                        "tazel12: la corrida %03u, en %s/, muri\xF3 por la se\xF1" "al %d: no "
+                        "empieza ninguna m\xE1s\n",
+                        h.iCorrida + 1, sCarpeta, c.iSalida);
+      if (iSalida == kSalidaTermino) iSalida = kSalidaResultados;
+      PedirFinATodas();
+    }
   } else {
     c.iSalida = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : kSalidaResultados;
     c.eEstado = h.bFinal && c.iSalida == kSalidaTermino ? Estado::kTerminada : Estado::kFallida;
@@ -543,6 +572,8 @@ void Lotes::Tabla() {
                  c.dSegundos);
     if (c.eEstado == Estado::kDetenida)
       mensaje::Escribir(pSalida, "  detenida (se\xF1" "al %d)", c.iSalida);
+    else if (c.eEstado == Estado::kSinEmpezar)
+      mensaje::Escribir(pSalida, "  no empez\xF3");
     else if (c.eEstado == Estado::kFallida)
       mensaje::Escribir(pSalida, "  estado %d", c.iSalida);
     std::fputc('\n', pSalida);
@@ -573,6 +604,11 @@ int Lotes::Correr() {
                       "(es \xAB%s\xBB): cada corrida lo escribe en la suya\n",
                       kArchivoAjustes, sArch);
     return kSalidaAjustes;
+  }
+  for (std::uint32_t i = 0; i < o.iCorridas; ++i) {
+    char sCarpeta[32];
+    Carpeta(i, sCarpeta);
+    if (!ValidarResultados(sArch, pBusqueda->iLineaArchResult, sCarpeta)) return kSalidaAjustes;
   }
   // Two batches in one folder would append two runs at once to every
   // corrida-k/ results file, their entries mixed. The lock lasts until the
@@ -646,7 +682,8 @@ int Lotes::Correr() {
   }
   QuitarLinea();
   Tabla();
-  std::fflush(pSalida);
+  const int iEscrita = Escrita(pSalida, stderr);
+  if (iEscrita && iSalida == kSalidaTermino) iSalida = iEscrita;
   if (iFdCarpeta >= 0) ::close(iFdCarpeta);
   const int iSenal = iSenalReenviada ? iSenalReenviada : g_iSenal;
   RestaurarSenales();

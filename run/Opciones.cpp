@@ -37,9 +37,10 @@ const char kUso[] =
     "  0  --ayuda, --help o --version\n"
     "  1  la b\xFAsqueda termin\xF3 (\"TERMINO\")\n"
     "  2  no se pudo abrir Tazel12.ini, o sus ajustes, o las opciones, se rechazan\n"
-    "  3  el archivo de resultados no se pudo abrir, escribir o cerrar (con\n"
-    "     --corridas, tambi\xE9" "n una carpeta que no se pudo crear, o una corrida que\n"
-    "     no se pudo empezar)\n";
+    "  3  el archivo de resultados no se pudo abrir, escribir o cerrar, u otra\n"
+    "     salida no se pudo escribir (con --corridas, tambi\xE9" "n una carpeta que no se\n"
+    "     pudo crear, o una corrida que no se pudo empezar o que muri\xF3 de una se\xF1" "al)\n"
+    "  128+n  detenido por la se\xF1" "al n (Ctrl-C: 130)\n";
 
 // An option that takes a value, as "--name V" or "--name=V"; the value is
 // nullptr when it is missing.
@@ -58,7 +59,8 @@ bool Nombra(const char* sArg, const char* sNombre, int& i, int argc, const char*
     return true;
   }
   if (sArg[n] != '\0') return false;
-  o.sValor = i + 1 < argc ? argv[++i] : nullptr;
+  // "--semilla --tiempo 5" lacks its value: the next option is none.
+  o.sValor = i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0 ? argv[++i] : nullptr;
   return true;
 }
 
@@ -101,6 +103,14 @@ int Rechazar(std::FILE* pError, const ConValor& o, const char* sQueDebeSer) {
 
 }  // namespace
 
+int Escrita(std::FILE* pSalida, std::FILE* pError) {
+  if (std::fflush(pSalida) == 0 && !std::ferror(pSalida)) return 0;
+  char sCausa[160];
+  mensaje::Convertir(mensaje::Causa(errno), sCausa, sizeof sCausa);
+  mensaje::Escribir(pError, "tazel12: no se puede escribir la salida: %s\n", sCausa);
+  return kSalidaResultados;
+}
+
 int LeerOpciones(int argc, const char* const* argv, Opciones& o, std::FILE* pSalida,
                  std::FILE* pError) {
   bool bHilos = false;
@@ -110,11 +120,11 @@ int LeerOpciones(int argc, const char* const* argv, Opciones& o, std::FILE* pSal
       char sTexto[sizeof kUso * 2];
       mensaje::Convertir(kUso, sTexto, sizeof sTexto);
       std::fputs(sTexto, pSalida);
-      return 0;
+      return Escrita(pSalida, pError);
     }
     if (std::strcmp(s, "--version") == 0) {
       std::fprintf(pSalida, "%s\n", kVersion);
-      return 0;
+      return Escrita(pSalida, pError);
     }
     if (std::strcmp(s, "--estricto") == 0) {
       o.bEstricto = true;
@@ -148,6 +158,12 @@ int LeerOpciones(int argc, const char* const* argv, Opciones& o, std::FILE* pSal
       if (!v.sValor || !LeerReal(v.sValor, dValor) || !(dValor > 0.0))
         return Rechazar(pError, v, "un n\xFAmero de segundos mayor que 0");
       o.dTiempo = dValor;
+    } else if (s[0] != '-') {
+      mensaje::Escribir(pError,
+                        "tazel12: \xAB%s\xBB: tazel12 no toma archivos; lee Tazel12.ini de la "
+                        "carpeta actual (tazel12 --ayuda)\n",
+                        s);
+      return kSalidaAjustes;
     } else {
       mensaje::Escribir(pError, "tazel12: opci\xF3n desconocida \xAB%s\xBB; tazel12 --ayuda las muestra\n",
                         s);

@@ -23,6 +23,10 @@ struct Opciones {
 // Fills oOpciones from argv. Returns -1 when the search is to run, or the exit
 // status of a command line that ends here: 0 after --help or --version
 // (written to pSalida), 2 after one line on pError about a bad option or
-// value.
+// value, 3 when pSalida could not take the text.
 int LeerOpciones(int argc, const char* const* argv, Opciones& oOpciones, std::FILE* pSalida,
                  std::FILE* pError);
+
+// 0 when everything written to pSalida reached it; otherwise one line on
+// pError and the status of an output that could not be written.
+int Escrita(std::FILE* pSalida, std::FILE* pError);

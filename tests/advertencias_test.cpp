@@ -13,13 +13,14 @@
 
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::time_t RelojFijo() { return 952265109; }
+using corrida::RelojFijo;
 
 // The example settings with short phases, one line per key (lines 1 to 26).
 std::vector<std::string> LineasBase() {
@@ -74,7 +75,7 @@ class AdvertenciasTest : public corrida::CorridaTest {
     c.sSalida = testing::internal::GetCapturedStdout();
     c.sError = testing::internal::GetCapturedStderr();
     c.bResultados = fs::exists("resultados.txt");
-    c.sResultados = corrida::LeerArchivo("resultados.txt");
+    c.sResultados = archivos::LeerArchivo("resultados.txt");
     return c;
   }
 };
@@ -295,7 +296,7 @@ TEST_F(AdvertenciasTest, AResultsFileNameNotAsItLooksIsWarnedAbout) {
     const Corrida o = Correr(Ajustes("sArchResult", c.sLinea));
     EXPECT_EQ(o.iEstado, kSalidaTermino);
     EXPECT_EQ(o.sError, kPre + "26: aviso: " + c.sAviso + "\n");
-    EXPECT_TRUE(corrida::LeerArchivo(c.sArchivo) == oBase.sResultados);
+    EXPECT_TRUE(archivos::LeerArchivo(c.sArchivo) == oBase.sResultados);
   }
 }
 
@@ -417,7 +418,7 @@ TEST_F(AdvertenciasTest, ResultsFileThatIsTheSettingsFileOrAFolderIsRefused) {
     const std::string sError = testing::internal::GetCapturedStderr();
     EXPECT_EQ(iSalida, kSalidaAjustes);
     EXPECT_EQ(sError, kPre + "26: sArchResult=" + c.sArchResult + c.sQue);
-    EXPECT_EQ(corrida::LeerArchivo(kArchivoAjustes), sAjustes);
+    EXPECT_EQ(archivos::LeerArchivo(kArchivoAjustes), sAjustes);
     EXPECT_TRUE(fs::is_empty("carpeta"));
   }
 
@@ -427,7 +428,7 @@ TEST_F(AdvertenciasTest, ResultsFileThatIsTheSettingsFileOrAFolderIsRefused) {
   const Corrida o = Correr(Ajustes("sArchResult", "sArchResult=a_otro.txt;\n"));
   EXPECT_EQ(o.iEstado, kSalidaTermino);
   EXPECT_EQ(o.sError, "");
-  EXPECT_EQ(corrida::LeerArchivo("otro.txt").rfind("previo\nTAZEL12. Mejoras. \n", 0), 0u);
+  EXPECT_EQ(archivos::LeerArchivo("otro.txt").rfind("previo\nTAZEL12. Mejoras. \n", 0), 0u);
 }
 
 }  // namespace

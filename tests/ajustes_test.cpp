@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,8 @@
 #include "run/Mensaje.h"
 #include "run/Parametros.h"
 #include "run/Serie.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Ayuda.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ bool GuardaIntacta(const unsigned char (&a)[64]) {
 
 std::string Texto(const char* s, std::size_t iTam) { return std::string(s, strnlen(s, iTam)); }
 
-template <std::size_t N>
-void Poner(char (&s)[N], const std::string& sValor) {
-  ASSERT_LT(sValor.size(), N);
-  std::memcpy(s, sValor.c_str(), sValor.size() + 1);
-}
+using ayuda::Poner;
 
 #define TAZEL12_CAMPOS_ENTEROS(X)                                                         \
   X(iPosibIf) X(iPosibSet) X(iPosW) X(iPosX) X(iPosY) X(iPosZ) X(iPosIg) X(iPosMay)       \
@@ -71,9 +68,8 @@ void ExpectIguales(const Parametros& oLeido, const Parametros& oEsperado) {
 class AjustesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-ajustes-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-    oDirectorio = sPlantilla;
+    oDirectorio = archivos::CarpetaNueva("ajustes");
+    ASSERT_FALSE(oDirectorio.empty());
   }
 
   void TearDown() override {
@@ -88,8 +84,7 @@ class AjustesTest : public ::testing::Test {
 
   std::string Escribir(const std::string& sContenido, const char* sNombre = "ajustes.ini") {
     const std::string sRuta = (oDirectorio / sNombre).string();
-    std::ofstream f(sRuta, std::ios::binary);
-    f << sContenido;
+    archivos::EscribirArchivo(sRuta, sContenido);
     return sRuta;
   }
 

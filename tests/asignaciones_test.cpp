@@ -8,13 +8,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
 
 namespace {
 std::atomic<long> g_iAsignaciones{0};
@@ -43,8 +44,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-std::time_t g_iReloj = 0;
-std::time_t Reloj() { return g_iReloj++; }
 
 double g_dTranscurrido = 0.0;
 double Transcurrido() { return g_dTranscurrido += 0.3; }
@@ -54,16 +53,15 @@ double Transcurrido() { return g_dTranscurrido += 0.3; }
 class Asignaciones : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-asignaciones-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-    oDir = sPlantilla;
+    oDir = archivos::CarpetaNueva("asignaciones");
+    ASSERT_FALSE(oDir.empty());
     oAnterior = std::filesystem::current_path();
     std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/corrida_referencia.ini",
                                oDir / "Tazel12.ini");
     std::filesystem::current_path(oDir);
     iEstado = azar::g_iEstado;
-    g_iReloj = 952265109;
-    reloj::Fijar(Reloj);
+    corrida::g_iReloj = corrida::kComienzo;
+    reloj::Fijar(corrida::RelojQueAvanza);
   }
   void TearDown() override {
     reloj::QuitarSemilla();

@@ -6,7 +6,7 @@
 
 #include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
-#include "tests/Lcg.h"
+#include "tests/apoyo/Lcg.h"
 
 namespace {
 

@@ -8,10 +8,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,17 +17,19 @@
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
 
 using corrida::Cambios;
 using corrida::kEjemplo;
+using texto::Lineas;
 
-std::time_t g_iReloj = 0;
-// Every reading moves the clock on by one second, so that seeds differ as in
-// a real run and yet a run repeats exactly.
-std::time_t RelojQueAvanza() { return g_iReloj++; }
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 class BusquedaTest : public corrida::CorridaTest {
  protected:
@@ -37,7 +37,7 @@ class BusquedaTest : public corrida::CorridaTest {
 
   void SetUp() override {
     CorridaTest::SetUp();
-    g_iReloj = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
+    g_iReloj = kComienzo;
   }
 
   // The example settings with some keys changed (a changed key is written
@@ -47,7 +47,7 @@ class BusquedaTest : public corrida::CorridaTest {
   }
 
   static std::string Leer(const char* sArchivo = "resultados.txt") {
-    return corrida::LeerArchivo(sArchivo);
+    return archivos::LeerArchivo(sArchivo);
   }
 
   std::unique_ptr<Busqueda> Iniciada() {
@@ -56,13 +56,6 @@ class BusquedaTest : public corrida::CorridaTest {
     return p;
   }
 };
-
-std::vector<std::string> Lineas(const std::string& s) {
-  std::vector<std::string> v;
-  std::stringstream ss(s);
-  for (std::string l; std::getline(ss, l);) v.push_back(l);
-  return v;
-}
 
 std::vector<std::string> Banderas(const std::string& s) {
   std::vector<std::string> v;
@@ -189,7 +182,7 @@ TEST_F(BusquedaTest, WholeRunIsReproducibleAndEveryLoggedProgramHasItsFitness) {
   std::filesystem::create_directory("otra");
   std::filesystem::current_path("otra");
   EscribirAjustes(kEscalon);
-  g_iReloj = 952265109;
+  g_iReloj = kComienzo;
   EXPECT_EQ(Tazel12(), kSalidaTermino);
   EXPECT_EQ(Leer(), sPrimera);
 
@@ -542,13 +535,6 @@ namespace {
 // made fast: every draw, rounding and byte must stay as it was.
 class CorridaDeReferenciaTest : public BusquedaTest {};
 
-std::string LeerArchivo(const std::string& sRuta) {
-  std::ifstream f(sRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 TEST_F(CorridaDeReferenciaTest, RunsMatchTheirStoredResultsByteForByte) {
   struct Caso {
     int iLinea;
@@ -565,14 +551,14 @@ TEST_F(CorridaDeReferenciaTest, RunsMatchTheirStoredResultsByteForByte) {
     std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/" + c.sAjustes, "Tazel12.ini",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove("resultados.txt");
-    g_iReloj = 952265109;
+    g_iReloj = kComienzo;
     EXPECT_EQ(Tazel12(), kSalidaTermino);
     const std::string sObtenido = Leer();
     if (std::getenv("TAZEL12_REGENERAR")) {
-      std::ofstream(std::string(TAZEL12_DATOS) + "/" + c.sEsperado, std::ios::binary) << sObtenido;
+      archivos::EscribirArchivo(std::string(TAZEL12_DATOS) + "/" + c.sEsperado, sObtenido);
       continue;
     }
-    EXPECT_TRUE(sObtenido == LeerArchivo(std::string(TAZEL12_DATOS) + "/" + c.sEsperado))
+    EXPECT_TRUE(sObtenido == archivos::LeerArchivo(std::string(TAZEL12_DATOS) + "/" + c.sEsperado))
         << "the run differs from " << c.sEsperado;
   }
 }

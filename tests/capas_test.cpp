@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
 
@@ -18,9 +20,7 @@ std::vector<std::string> IncludesProhibidos(const char* sCarpeta,
                                             const std::vector<std::string>& aProhibidas) {
   std::vector<std::string> aHallados;
   for (const auto& oEntrada : fs::directory_iterator(fs::path(TAZEL12_FUENTES) / sCarpeta)) {
-    std::ifstream f(oEntrada.path());
-    std::string sLinea;
-    while (std::getline(f, sLinea)) {
+    for (const std::string& sLinea : texto::Lineas(archivos::LeerArchivo(oEntrada.path()))) {
       if (sLinea.rfind("#include \"", 0) != 0) continue;
       for (const std::string& s : aProhibidas)
         if (sLinea.compare(10, s.size() + 1, s + "/") == 0)

@@ -22,22 +22,23 @@
 
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each reading a second on, from the same start before every run: seeds
-// differ as in a real run, and every run repeats the reference.
-std::time_t g_iReloj = 0;
-std::time_t RelojQueAvanza() { return g_iReloj++; }
-constexpr std::time_t kInicio = 952265109;
+// The clock from the same start before every run: every run repeats the
+// reference.
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 // The reference settings, whose results file spans a few pages, with the
 // results file named.
 void EscribirAjustes(const std::string& sResultados) {
-  const std::string s = corrida::LeerArchivo(TAZEL12_DATOS "/corrida_referencia.ini");
+  const std::string s = archivos::LeerArchivo(TAZEL12_DATOS "/corrida_referencia.ini");
   ASSERT_FALSE(s.empty());
   std::ofstream(kArchivoAjustes, std::ios::binary | std::ios::trunc)
       << s << "sArchResult=" << sResultados << ";\n";
@@ -78,9 +79,9 @@ class EscrituraCortadaTest : public corrida::CorridaTest {
   static std::string Completa() {
     EscribirAjustes("resultados.txt");
     fs::remove("resultados.txt");
-    g_iReloj = kInicio;
+    g_iReloj = kComienzo;
     EXPECT_EQ(Tazel12(), kSalidaTermino);
-    const std::string s = corrida::LeerArchivo("resultados.txt");
+    const std::string s = archivos::LeerArchivo("resultados.txt");
     fs::remove("resultados.txt");
     return s;
   }
@@ -115,7 +116,7 @@ TEST_F(EscrituraCortadaTest, FileSizeLimitKeepsOnlyWholeEntries) {
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
     fs::remove("resultados.txt");
-    g_iReloj = kInicio;
+    g_iReloj = kComienzo;
     // Standard error in a pipe: a file would be held to the limit too.
     int aTubo[2];
     ASSERT_EQ(::pipe(aTubo), 0);
@@ -134,13 +135,10 @@ TEST_F(EscrituraCortadaTest, FileSizeLimitKeepsOnlyWholeEntries) {
     ::close(aTubo[1]);
     int iFin = 0;
     ASSERT_EQ(::waitpid(iHijo, &iFin, 0), iHijo);
-    std::string sError;
-    char aLeido[512];
-    for (ssize_t n; (n = ::read(aTubo[0], aLeido, sizeof aLeido)) > 0;)
-      sError.append(aLeido, static_cast<std::size_t>(n));
+    const std::string sError = archivos::LeerHastaElFin(aTubo[0]);
     ::close(aTubo[0]);
     const std::string sEsperado = Entero(sCompleta, c.iLimite);
-    EXPECT_TRUE(corrida::LeerArchivo("resultados.txt") == sEsperado)
+    EXPECT_TRUE(archivos::LeerArchivo("resultados.txt") == sEsperado)
         << "the file holds " << fs::file_size("resultados.txt") << " bytes, the whole entries "
         << sEsperado.size();
     if (WIFSIGNALED(iFin)) {
@@ -166,7 +164,7 @@ TEST_F(EscrituraCortadaTest, FullFileSystemKeepsOnlyWholeEntries) {
   const std::size_t iPagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   fs::create_directory("m");
   EscribirAjustes("m/resultados.txt");
-  g_iReloj = kInicio;
+  g_iReloj = kComienzo;
   std::fflush(nullptr);
   constexpr int kSinMontaje = 101;
   const pid_t iHijo = ::fork();
@@ -198,10 +196,10 @@ TEST_F(EscrituraCortadaTest, FullFileSystemKeepsOnlyWholeEntries) {
   if (WEXITSTATUS(iFin) == kSinMontaje) GTEST_SKIP() << "no tmpfs can be mounted here";
   EXPECT_EQ(WEXITSTATUS(iFin), kSalidaResultados);
   const std::string sEsperado = Entero(sCompleta, iPagina);
-  EXPECT_TRUE(corrida::LeerArchivo("copia.txt") == sEsperado)
+  EXPECT_TRUE(archivos::LeerArchivo("copia.txt") == sEsperado)
       << "the file holds " << fs::file_size("copia.txt") << " bytes, the whole entries "
       << sEsperado.size();
-  EXPECT_EQ(corrida::LeerArchivo("errores.txt"),
+  EXPECT_EQ(archivos::LeerArchivo("errores.txt"),
             std::string("tazel12: no se pudo escribir el archivo de resultados "
                         "\xABm/resultados.txt\xBB: ") +
                 mensaje::Causa(ENOSPC) + "; se quit\xF3 la entrada a medias\n");
@@ -291,7 +289,7 @@ TEST_F(EscrituraCortadaTest, ACutEntryIsTakenBackUnlessSomethingFollowsIt) {
     // and gets the file once the entry is done with.
     EXPECT_EQ(g_iCerrojo, EWOULDBLOCK);
     EXPECT_EQ(ProbarCerrojo(), 0);
-    EXPECT_EQ(corrida::LeerArchivo("resultados.txt"), sPrevio + c.sQueda);
+    EXPECT_EQ(archivos::LeerArchivo("resultados.txt"), sPrevio + c.sQueda);
     const std::string sCausa = mensaje::Causa(c.iErrno ? c.iErrno : ENOSPC);
     const std::string sPrincipio =
         "tazel12: no se pudo escribir el archivo de resultados \xABresultados.txt\xBB: ";
@@ -303,7 +301,7 @@ TEST_F(EscrituraCortadaTest, ACutEntryIsTakenBackUnlessSomethingFollowsIt) {
   // Put back, the whole entry goes in.
   { std::ofstream("resultados.txt", std::ios::binary | std::ios::trunc) << sPrevio; }
   ASSERT_TRUE(p.Registrar(2, "L\n", 3, 6.0f));
-  EXPECT_EQ(corrida::LeerArchivo("resultados.txt"), sPrevio + sEntrada);
+  EXPECT_EQ(archivos::LeerArchivo("resultados.txt"), sPrevio + sEntrada);
 }
 
 }  // namespace

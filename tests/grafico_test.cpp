@@ -1,18 +1,23 @@
 // tazel12-grafico: the last run of a results file read back, its programs run
 // again, the SVG picture drawn from them, and the command's refusals.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -23,17 +28,21 @@
 #include "candidates/Azar.h"
 #include "grafico/Grafico.h"
 #include "run/Busqueda.h"
-#include "tests/Corrida.h"
+#include "run/Mensaje.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
 
 using corrida::Cambios;
 using corrida::kEjemplo;
-using corrida::LeerArchivo;
+using archivos::EscribirArchivo;
+using archivos::LeerArchivo;
 
-std::time_t g_iReloj = 0;
-std::time_t RelojQueAvanza() { return g_iReloj++; }
-constexpr std::time_t kComienzo = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 
 // A step over 1..6 that no single expression fits, so the best of the run is
@@ -50,10 +59,6 @@ const Cambios kEscalon = {
 const Cambios kInalcanzable = {{"sSalidas", "1e30,1e30,1e30,1e30,1e30,"}, {"iGeneraSimple", "30"},
                                {"iMutaSimple", "30"},   {"iGeneraAzar", "30"}};
 
-void EscribirArchivo(const std::filesystem::path& oRuta, const std::string& s) {
-  std::ofstream(oRuta, std::ios::binary) << s;
-}
-
 std::string Datos(const char* sArchivo) { return LeerArchivo(std::string(TAZEL12_DATOS) + "/" + sArchivo); }
 
 // The last occurrence of sDe in s changed to sA; the text must hold it.
@@ -64,15 +69,6 @@ std::string Cambiar(std::string s, const std::string& sDe, const std::string& sA
   return s;
 }
 
-std::vector<std::string> Lineas(const std::string& s) {
-  std::vector<std::string> v;
-  std::stringstream ss(s);
-  for (std::string l; std::getline(ss, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    v.push_back(l);
-  }
-  return v;
-}
 
 // ------------------------------------------------ the test's own reading
 
@@ -90,7 +86,7 @@ std::vector<Entrada> EntradasDeLaUltima(const std::string& s) {
       "================ SIMPLE EXPRESION ================", "================ MUTA SIMPLE ================",
       "================ ALEATORIO ================", "================ MUTANDO GENES ================",
       "================ SUTIL ================"};
-  const auto aTodas = Lineas(s);
+  const auto aTodas = texto::Lineas(s, true);
   std::size_t iInicio = 0;
   for (std::size_t i = 0; i < aTodas.size(); ++i)
     if (aTodas[i] == "TAZEL12. Mejoras. ") iInicio = i;
@@ -118,21 +114,6 @@ std::string ConSeisDecimales(float f) {
   char s[64];
   std::snprintf(s, sizeof s, "%f", static_cast<double>(f));
   return s;
-}
-
-// Latin-1 text as the UTF-8 an editor or iconv would save it as.
-std::string AUtf8(const std::string& s) {
-  std::string r;
-  for (const char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      r += ch;
-    } else {
-      r += static_cast<char>(0xC0 | (c >> 6));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return r;
 }
 
 // ------------------------------------------------ reading the picture
@@ -336,10 +317,7 @@ class GraficoTest : public corrida::CorridaTest {
     std::FILE* pSalida = std::tmpfile();
     std::FILE* pError = std::tmpfile();
     const int i = grafico::Principal(static_cast<int>(v.size()), v.data(), pSalida, pError);
-    std::rewind(pError);
-    sError.clear();
-    char a[4096];
-    for (std::size_t n; (n = std::fread(a, 1, sizeof a, pError)) > 0;) sError.append(a, n);
+    sError = archivos::LeerFlujo(pError);
     std::fclose(pSalida);
     std::fclose(pError);
     return i;
@@ -908,7 +886,7 @@ TEST_F(GraficoTest, ResultsFileConvertedToUtf8ReadsAsTheLatin1One) {
   for (const char* sGuardado : {"corrida_ejemplo.txt", "corrida_referencia.txt"}) {
     SCOPED_TRACE(sGuardado);
     const std::string sLatin1 = Datos(sGuardado);
-    const std::string sUtf8 = AUtf8(sLatin1);
+    const std::string sUtf8 = texto::Utf8(sLatin1);
     ASSERT_NE(sUtf8, sLatin1);
     EXPECT_EQ(grafico::ALatin1(sUtf8), sLatin1);
     grafico::Corrida a, b;
@@ -1094,7 +1072,7 @@ TEST(LeerGenTest, ListingsOfGeneratedProgramsReadBackToTheSamePrograms) {
     pOriginal->iNumCiclos = 100;
     pOriginal->Compilar();
     pOriginal->Listar(aListado.data());
-    auto aLineas = Lineas(aListado.data());
+    auto aLineas = texto::Lineas(aListado.data(), true);
     ASSERT_EQ(aLineas.size(), n + 5);
     const std::vector<std::string> aGenesTexto(aLineas.begin() + 3, aLineas.end() - 2);
     std::vector<Gen> aGenes;
@@ -1248,23 +1226,204 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
   }
 }
 
-// A picture whose writing fails (here the file size limit) leaves the older
-// picture of that name as it was, and no half-written file beside it.
+// The program sPrograma run in a child process under a file size limit of
+// iLimite bytes, with SIGXFSZ ignored (bIgnorada) or at its default action,
+// which ends a process at the limit; messages in Latin-1, standard output and
+// error to files. Returns the status as waitpid gives it.
+int ConLimite(const char* sPrograma, const std::vector<std::string>& aArgumentos, rlim_t iLimite,
+              bool bIgnorada, const char* sSalida, const char* sError) {
+  std::vector<const char*> v = {sPrograma};
+  for (const auto& a : aArgumentos) v.push_back(a.c_str());
+  v.push_back(nullptr);
+  const pid_t iPid = ::fork();
+  if (iPid == 0) {
+    const int fdSalida = ::open(sSalida, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fdError = ::open(sError, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fdSalida < 0 || fdError < 0 || ::dup2(fdSalida, 1) < 0 || ::dup2(fdError, 2) < 0) ::_exit(100);
+    ::signal(SIGXFSZ, bIgnorada ? SIG_IGN : SIG_DFL);
+    rlimit oLimite{};
+    ::getrlimit(RLIMIT_FSIZE, &oLimite);
+    oLimite.rlim_cur = iLimite;
+    if (::setrlimit(RLIMIT_FSIZE, &oLimite) != 0) ::_exit(101);
+    ::setenv("LC_ALL", "C", 1);
+    ::execv(sPrograma, const_cast<char* const*>(v.data()));
+    ::_exit(102);
+  }
+  int iFin = 0;
+  EXPECT_EQ(::waitpid(iPid, &iFin, 0), iPid);
+  return iFin;
+}
+
+std::string Fin(int iFin) {
+  if (WIFSIGNALED(iFin)) return std::string("ended by ") + strsignal(WTERMSIG(iFin));
+  return "exit status " + std::to_string(WEXITSTATUS(iFin));
+}
+
+// The files of the folder whose names start with sPrefijo.
+std::vector<std::string> Empiezan(const std::string& sPrefijo) {
+  std::vector<std::string> v;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename().string().rfind(sPrefijo, 0) == 0) v.push_back(e.path().filename().string());
+  return v;
+}
+
+// A picture whose writing fails (here at the file size limit, whether the
+// caller ignores SIGXFSZ or leaves it at the action that ends the process)
+// gets its message and status, leaves the older picture of that name as it
+// was, and no half-written file beside it.
 TEST_F(GraficoTest, AFailedWriteKeepsTheOlderPicture) {
   EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
-  EscribirArchivo("vieja.svg", "<svg/>");
-  const std::string sOrden = std::string("ulimit -f 1; trap '' XFSZ; LC_ALL=C '") + TAZEL12_GRAFICO +
-                             "' entrada.txt vieja.svg 2>error.txt";
-  const int iSistema = std::system(sOrden.c_str());
-  ASSERT_TRUE(WIFEXITED(iSistema));
-  EXPECT_EQ(WEXITSTATUS(iSistema), grafico::kSinEscritura);
-  EXPECT_NE(LeerArchivo("error.txt").find("no se puede escribir \xABvieja.svg\xBB"), std::string::npos);
-  EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
-  for (const auto& e : std::filesystem::directory_iterator("."))
-    EXPECT_EQ(e.path().filename().string().rfind("vieja.svg.", 0), std::string::npos) << e.path();
+  constexpr rlim_t kLimite = 10240;
+  for (const bool bIgnorada : {true, false}) {
+    SCOPED_TRACE(bIgnorada ? "SIGXFSZ ignored" : "SIGXFSZ at its default action");
+    EscribirArchivo("vieja.svg", "<svg/>");
+    const int iFin = ConLimite(TAZEL12_GRAFICO, {"entrada.txt", "vieja.svg"}, kLimite, bIgnorada, "salida.txt",
+                               "error.txt");
+    ASSERT_TRUE(WIFEXITED(iFin)) << Fin(iFin);
+    EXPECT_EQ(WEXITSTATUS(iFin), grafico::kSinEscritura);
+    EXPECT_EQ(LeerArchivo("error.txt"),
+              std::string("tazel12-grafico: no se puede escribir \xABvieja.svg\xBB: ") + mensaje::Causa(EFBIG) + "\n");
+    EXPECT_EQ(LeerArchivo("salida.txt"), "");
+    EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
+    EXPECT_EQ(Empiezan("vieja.svg."), std::vector<std::string>{});
+  }
   // Without the limit the same command replaces it.
   ASSERT_EQ(std::system((std::string("'") + TAZEL12_GRAFICO + "' entrada.txt vieja.svg").c_str()), 0);
   EXPECT_NE(LeerArchivo("vieja.svg").find("<svg xmlns="), std::string::npos);
+  EXPECT_GT(std::filesystem::file_size("vieja.svg"), kLimite);
+}
+
+int g_iSenal = 0;
+
+// Writes half of what it is given, then takes the signal g_iSenal, as from a
+// Ctrl-C or a kill while the picture is written.
+ssize_t EscribirConSenal(int fd, const void* pDatos, std::size_t iTam) {
+  const ssize_t n = ::write(fd, pDatos, iTam / 2 + 1);
+  ::raise(g_iSenal);
+  return n;
+}
+
+// A signal that ends the command while it writes the picture takes the
+// temporary file with it; the older picture stays. A signal the caller
+// ignores leaves the command to finish.
+TEST_F(GraficoTest, ASignalDuringTheWriteLeavesNoTemporaryFile) {
+  EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
+  struct Caso {
+    int iLinea;
+    int iSenal;
+    bool bIgnorada;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, SIGINT, false},
+      {__LINE__, SIGTERM, false},
+      {__LINE__, SIGHUP, false},
+      {__LINE__, SIGINT, true},
+      {__LINE__, SIGTERM, true},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    EscribirArchivo("vieja.svg", "<svg/>");
+    const pid_t iPid = ::fork();
+    if (iPid == 0) {
+      ::signal(c.iSenal, c.bIgnorada ? SIG_IGN : SIG_DFL);
+      g_iSenal = c.iSenal;
+      grafico::FijarEscribir(EscribirConSenal);
+      std::string sError;
+      ::_exit(Principal({"entrada.txt", "vieja.svg"}, sError));
+    }
+    int iFin = 0;
+    ASSERT_EQ(::waitpid(iPid, &iFin, 0), iPid);
+    if (c.bIgnorada) {
+      ASSERT_TRUE(WIFEXITED(iFin)) << Fin(iFin);
+      EXPECT_EQ(WEXITSTATUS(iFin), grafico::kBien);
+      EXPECT_NE(LeerArchivo("vieja.svg").find("</svg>"), std::string::npos);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(iFin)) << Fin(iFin);
+      EXPECT_EQ(WTERMSIG(iFin), c.iSenal);
+      EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
+    }
+    EXPECT_EQ(Empiezan("vieja.svg."), std::vector<std::string>{});
+  }
+  // In this process the command leaves the signals as they were.
+  grafico::FijarEscribir(nullptr);
+  struct sigaction oAntes {};
+  ASSERT_EQ(::sigaction(SIGINT, nullptr, &oAntes), 0);
+  std::string sError;
+  EXPECT_EQ(Principal({"entrada.txt", "vieja.svg"}, sError), grafico::kBien) << sError;
+  struct sigaction oDespues {};
+  ASSERT_EQ(::sigaction(SIGINT, nullptr, &oDespues), 0);
+  EXPECT_EQ(oDespues.sa_handler, oAntes.sa_handler);
+}
+
+// Messages in Latin-1 while it lives, then as the locale says.
+struct EnLatin1 {
+  EnLatin1() { mensaje::Fijar(0); }
+  ~EnLatin1() { mensaje::Fijar(-1); }
+};
+
+// The usage text that cannot be written is a failed write, said and given
+// its status, in this process and as a program.
+TEST_F(GraficoTest, AUsageTextThatCannotBeWrittenIsAFailure) {
+  const EnLatin1 oLatin1;
+  std::FILE* pLleno = std::fopen("/dev/full", "w");
+  if (!pLleno) GTEST_SKIP() << "no /dev/full";
+  std::FILE* pError = std::tmpfile();
+  const char* const v[] = {"tazel12-grafico", "--ayuda"};
+  EXPECT_EQ(grafico::Principal(2, v, pLleno, pError), grafico::kSinEscritura);
+  std::fclose(pLleno);
+  std::rewind(pError);
+  char a[512] = {};
+  EXPECT_EQ(std::string(a, std::fread(a, 1, sizeof a, pError)),
+            std::string("tazel12-grafico: no se puede escribir la salida: ") + mensaje::Causa(ENOSPC) + "\n");
+  std::fclose(pError);
+  const int iSistema =
+      std::system((std::string("LC_ALL=C '") + TAZEL12_GRAFICO + "' --ayuda >/dev/full 2>error.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(iSistema));
+  EXPECT_EQ(WEXITSTATUS(iSistema), grafico::kSinEscritura);
+  EXPECT_EQ(LeerArchivo("error.txt"),
+            std::string("tazel12-grafico: no se puede escribir la salida: ") + mensaje::Causa(ENOSPC) + "\n");
+}
+
+// Why a file cannot be read or written, in the words tazel12 itself uses.
+TEST_F(GraficoTest, CausesAreInTheWordsOfTazel12) {
+  const EnLatin1 oLatin1;
+  EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
+  std::filesystem::create_symlink("bucle", "bucle");
+  // Opening a socket fails with ENXIO.
+  const int iEnchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(iEnchufe, 0);
+  sockaddr_un oDireccion{};
+  oDireccion.sun_family = AF_UNIX;
+  std::strcpy(oDireccion.sun_path, "enchufe");
+  ASSERT_EQ(::bind(iEnchufe, reinterpret_cast<const sockaddr*>(&oDireccion), sizeof oDireccion), 0);
+  const std::string sLargo(300, 'n');
+  struct Caso {
+    int iLinea;
+    std::vector<std::string> aArgumentos;
+    const char* sQue;
+    int iErrno;
+  };
+  const char kLeer[] = "no se puede leer el archivo de resultados";
+  const char kEscribir[] = "no se puede escribir";
+  const Caso kCasos[] = {
+      {__LINE__, {"falta.txt", "salida.svg"}, kLeer, ENOENT},
+      {__LINE__, {"entrada.txt/falta.txt", "salida.svg"}, kLeer, ENOTDIR},
+      {__LINE__, {"bucle", "salida.svg"}, kLeer, ELOOP},
+      {__LINE__, {"enchufe", "salida.svg"}, kLeer, ENXIO},
+      {__LINE__, {sLargo, "salida.svg"}, kLeer, ENAMETOOLONG},
+      {__LINE__, {"entrada.txt", "falta/salida.svg"}, kEscribir, ENOENT},
+      {__LINE__, {"entrada.txt", "entrada.txt/salida.svg"}, kEscribir, ENOTDIR},
+      {__LINE__, {"entrada.txt", sLargo + ".svg"}, kEscribir, ENAMETOOLONG},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const std::string& sArchivo = c.sQue == kLeer ? c.aArgumentos[0] : c.aArgumentos[1];
+    std::string sError;
+    EXPECT_EQ(Principal(c.aArgumentos, sError), c.sQue == kLeer ? grafico::kSinLectura : grafico::kSinEscritura);
+    EXPECT_EQ(sError, std::string("tazel12-grafico: ") + c.sQue + " \xAB" + sArchivo + "\xBB: " +
+                          mensaje::Causa(c.iErrno) + "\n");
+  }
+  ::close(iEnchufe);
 }
 
 }  // namespace

@@ -1,81 +1,37 @@
 // Every message of tazel12 is Spanish, and reaches the terminal in its
 // character set: UTF-8 under a UTF-8 locale, Latin-1 under any other. File
 // names are bytes of the system and go as they are under both.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run/Parametros.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Procesos.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Leer(const fs::path& oRuta) {
-  std::ifstream f(oRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// Latin-1 to UTF-8, written here again so that the program's converter is
-// not its own judge.
-std::string Utf8(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      r += static_cast<char>(c);
-    } else {
-      r += static_cast<char>(0xC0 | (c >> 6));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return r;
-}
-
-struct Salida {
-  int iEstado;
-  std::string sSalida, sError;
-};
+using texto::Utf8;
 
 // The program in oCarpeta with LC_ALL set to sLocale.
-Salida Correr(const fs::path& oCarpeta, const char* sLocale,
-              const std::vector<std::string>& aArgs) {
-  const std::string sCarpeta = oCarpeta.string();
-  std::vector<char*> aArgv{const_cast<char*>(TAZEL12_BINARIO)};
-  for (const auto& s : aArgs) aArgv.push_back(const_cast<char*>(s.c_str()));
-  aArgv.push_back(nullptr);
-  const std::string sSalida = sCarpeta + "/../salida.txt", sError = sCarpeta + "/../error.txt";
-  const pid_t iHijo = ::fork();
-  if (iHijo == 0) {
-    const int iS = ::open(sSalida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int iE = ::open(sError.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (iS < 0 || iE < 0 || ::dup2(iS, 1) < 0 || ::dup2(iE, 2) < 0 ||
-        ::chdir(sCarpeta.c_str()) != 0)
-      ::_exit(120);
-    ::setenv("LC_ALL", sLocale, 1);
-    ::execv(aArgv[0], aArgv.data());
-    ::_exit(121);
-  }
-  int iEstado = 0;
-  ::waitpid(iHijo, &iEstado, 0);
-  return {WIFEXITED(iEstado) ? WEXITSTATUS(iEstado) : -1, Leer(sSalida), Leer(sError)};
+procesos::Salida Correr(const fs::path& oCarpeta, const char* sLocale,
+                        const std::vector<std::string>& aArgs) {
+  return procesos::Ejecutar(oCarpeta, aArgs, {{"LC_ALL", sLocale}});
 }
 
 class IdiomaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string sPlantilla = (fs::temp_directory_path() / "tazel12-idioma-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(sPlantilla.data()), nullptr);
-    oRaiz = sPlantilla;
+    oRaiz = archivos::CarpetaNueva("idioma");
+    ASSERT_FALSE(oRaiz.empty());
   }
   void TearDown() override { fs::remove_all(oRaiz); }
   fs::path oRaiz;
@@ -199,7 +155,7 @@ TEST_F(IdiomaTest, EachMessageInUtf8AndInLatin1) {
       if (!c.sAjustes.empty())
         std::ofstream(oCarpeta / kArchivoAjustes, std::ios::binary) << kBase << c.sAjustes;
       if (c.sCarpeta) fs::create_directory(oCarpeta / c.sCarpeta);
-      const Salida o = Correr(oCarpeta, sLocale, c.aArgs);
+      const procesos::Salida o = Correr(oCarpeta, sLocale, c.aArgs);
       EXPECT_EQ(o.iEstado, c.iEstado);
       EXPECT_EQ(o.sSalida, Poner(c.sSalida, c.sNombre, bUtf8));
       EXPECT_EQ(o.sError, Poner(c.sError, c.sNombre, bUtf8));

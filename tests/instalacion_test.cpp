@@ -10,23 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "tests/apoyo/Archivos.h"
 #include "tests/apoyo/Ayuda.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Leer(const fs::path& oRuta) {
-  std::ifstream f(oRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using archivos::LeerArchivo;
 
 // A shell command's status, standard output and standard error.
 struct Orden {
@@ -38,15 +32,14 @@ Orden Ejecutar(const fs::path& oCarpeta, const std::string& sOrden) {
   const fs::path oSalida = oCarpeta / "salida.txt", oError = oCarpeta / "error.txt";
   const std::string s = sOrden + " >'" + oSalida.string() + "' 2>'" + oError.string() + "'";
   const int iSistema = std::system(s.c_str());
-  return {WIFEXITED(iSistema) ? WEXITSTATUS(iSistema) : -1, Leer(oSalida), Leer(oError)};
+  return {WIFEXITED(iSistema) ? WEXITSTATUS(iSistema) : -1, LeerArchivo(oSalida), LeerArchivo(oError)};
 }
 
 class InstalacionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string sPlantilla = (fs::temp_directory_path() / "tazel12-instalacion-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(sPlantilla.data()), nullptr);
-    oRaiz = sPlantilla;
+    oRaiz = archivos::CarpetaNueva("instalacion");
+    ASSERT_FALSE(oRaiz.empty());
     oPrefijo = oRaiz / "prefijo";
   }
   void TearDown() override { fs::remove_all(oRaiz); }
@@ -93,7 +86,7 @@ TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
         oPrefijo / "share/tazel12/examples" / fs::relative(e.path(), oEjemplos);
     SCOPED_TRACE(oInstalado.string());
     ASSERT_TRUE(fs::exists(oInstalado));
-    EXPECT_TRUE(Leer(oInstalado) == Leer(e.path()));
+    EXPECT_TRUE(LeerArchivo(oInstalado) == LeerArchivo(e.path()));
     ++iEjemplos;
   }
   EXPECT_GE(iEjemplos, 4);
@@ -140,7 +133,7 @@ TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
   EXPECT_GE(iOpciones, 4);
   // Every key of the example settings: a line that starts with i or s and
   // letters, then "=" after any spaces.
-  const std::string sAjustes = Leer(oEjemplos / "Tazel12.ini");
+  const std::string sAjustes = LeerArchivo(oEjemplos / "Tazel12.ini");
   int iClaves = 0;
   for (std::size_t i = sAjustes.find('\n'); i != std::string::npos; i = sAjustes.find('\n', i + 1)) {
     std::size_t j = i + 1;
@@ -157,8 +150,8 @@ TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
 
 // CI runs the README's test command as it is written there.
 TEST(InstalacionReadme, CiRunsTheReadmesTestCommand) {
-  const std::string sReadme = Leer(fs::path(TAZEL12_FUENTES) / "README.md");
-  const std::string sCi = Leer(fs::path(TAZEL12_FUENTES) / ".ci/run");
+  const std::string sReadme = LeerArchivo(fs::path(TAZEL12_FUENTES) / "README.md");
+  const std::string sCi = LeerArchivo(fs::path(TAZEL12_FUENTES) / ".ci/run");
   // The one command of the README that runs ctest, on a line of its own.
   const std::size_t i = sReadme.find("\n    bash .ci/dependencias pruebas ");
   ASSERT_NE(i, std::string::npos);

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,15 +20,18 @@
 
 #include "tests/apoyo/LecturaRegistro.h"
 #include "run/Busqueda.h"
-#include "tests/Corrida.h"
-#include "tests/Ejecucion.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Texto.h"
+#include "tests/apoyo/Procesos.h"
+#include "tests/apoyo/Terminal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using corrida::Cambios;
-using ejecucion::Lineas;
-using ejecucion::SinFechas;
+using texto::Lineas;
+using texto::SinFechas;
 
 // The example, 2x+1, with shorter phases.
 const Cambios kCorto = {{"iGeneraSimple", "300"}, {"iMutaSimple", "300"}, {"iGeneraAzar", "300"},
@@ -99,9 +101,8 @@ bool TerminaConTermino(const std::string& s) { return TerminaCon(s, std::string(
 class LoteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-lote-XXXXXX";
-    ASSERT_NE(::mkdtemp(sPlantilla), nullptr);
-    oCarpeta = sPlantilla;
+    oCarpeta = archivos::CarpetaNueva("lote");
+    ASSERT_FALSE(oCarpeta.empty());
   }
   void TearDown() override { fs::remove_all(oCarpeta); }
 
@@ -116,8 +117,8 @@ class LoteTest : public ::testing::Test {
   // What a run of that seed writes alone.
   std::string Sola(const Cambios& oCambios, const std::string& sSemilla) {
     const fs::path o = Preparar("sola-" + sSemilla, oCambios);
-    EXPECT_EQ(ejecucion::Ejecutar(o, {"--semilla", sSemilla}).iEstado, kSalidaTermino);
-    return ejecucion::Leer(o / "resultados.txt");
+    EXPECT_EQ(procesos::Ejecutar(o, {"--semilla", sSemilla}).iEstado, kSalidaTermino);
+    return archivos::LeerArchivo(o / "resultados.txt");
   }
 
   // The folder's entries, sorted.
@@ -131,7 +132,7 @@ class LoteTest : public ::testing::Test {
   static std::vector<pid_t> Hijos(pid_t iPadre) {
     std::vector<pid_t> v;
     for (const auto& e : fs::directory_iterator("/proc")) {
-      const std::string sEstado = ejecucion::Leer(e.path() / "stat");
+      const std::string sEstado = archivos::LeerArchivo(e.path() / "stat");
       const std::size_t i = sEstado.rfind(')');
       if (i == std::string::npos) continue;
       std::istringstream ss(sEstado.substr(i + 1));
@@ -161,7 +162,7 @@ class LoteTest : public ::testing::Test {
 
 TEST_F(LoteTest, EachRunIsTheRunItsSeedGivesAloneAndTheTableNamesTheBest) {
   const fs::path o = Preparar("lote", kCorto);
-  const ejecucion::Salida s = ejecucion::Ejecutar(o, {"--corridas", "4", "--hilos", "2", "--semilla", "7"});
+  const procesos::Salida s = procesos::Ejecutar(o, {"--corridas", "4", "--hilos", "2", "--semilla", "7"});
   ASSERT_EQ(s.iEstado, kSalidaTermino) << s.sError;
   EXPECT_EQ(s.sError, "");
   const std::vector<std::string> kEsperado = {"Tazel12.ini", "corrida-001", "corrida-002",
@@ -175,7 +176,7 @@ TEST_F(LoteTest, EachRunIsTheRunItsSeedGivesAloneAndTheTableNamesTheBest) {
   for (int i = 1; i <= 4; ++i) {
     SCOPED_TRACE(i);
     const std::string sSemilla = std::to_string(6 + i);
-    const std::string sArchivo = ejecucion::Leer(o / Carpeta(i) / "resultados.txt");
+    const std::string sArchivo = archivos::LeerArchivo(o / Carpeta(i) / "resultados.txt");
     EXPECT_NE(sArchivo.find("\nSemilla: " + sSemilla + "\nFecha: "), std::string::npos);
     EXPECT_TRUE(TerminaConTermino(sArchivo));
     EXPECT_EQ(SinFechas(sArchivo), SinFechas(Sola(kCorto, sSemilla)));
@@ -204,14 +205,14 @@ TEST_F(LoteTest, SeedsWithoutSemillaAreDistinctAndEachFileSaysItsOwn) {
   for (const char* sLote : {"uno", "otro"}) {
     SCOPED_TRACE(sLote);
     const fs::path o = Preparar(sLote, kCorto);
-    const ejecucion::Salida s = ejecucion::Ejecutar(o, {"--corridas", "5"});
+    const procesos::Salida s = procesos::Ejecutar(o, {"--corridas", "5"});
     ASSERT_EQ(s.iEstado, kSalidaTermino) << s.sError;
     const Tabla t = LeerTabla(s.sSalida);
     ASSERT_EQ(t.aFilas.size(), 5u);
     for (int i = 1; i <= 5; ++i) {
       const std::string& sSemilla = t.aFilas[i - 1].sSemilla;
       EXPECT_TRUE(oTodas.insert(sSemilla).second) << sSemilla << " twice";
-      const std::string sArchivo = ejecucion::Leer(o / Carpeta(i) / "resultados.txt");
+      const std::string sArchivo = archivos::LeerArchivo(o / Carpeta(i) / "resultados.txt");
       EXPECT_NE(sArchivo.find("\nSemilla: " + sSemilla + "\n"), std::string::npos);
       if (i == 1) {
         EXPECT_EQ(SinFechas(sArchivo), SinFechas(Sola(kCorto, sSemilla)));
@@ -244,13 +245,13 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
     const fs::path o = Preparar("senal-" + std::to_string(c.iLinea), kSinFin);
-    const ejecucion::Proceso p = ejecucion::Lanzar(
+    const procesos::Proceso p = procesos::Lanzar(
         o, {"--corridas", std::to_string(c.iCorridas), "--hilos", std::to_string(c.iHilos)},
         c.eDestino == kGrupo);
     // Every run under way has written its first banner and then gone on a while.
     const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int i = 1; i <= c.iHilos; ++i)
-      while (ejecucion::Leer(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
+      while (archivos::LeerArchivo(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
                  std::string::npos &&
              std::chrono::steady_clock::now() < oLimite)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -262,7 +263,7 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
     } else {
       ::kill(c.eDestino == kGrupo ? -p.iPid : p.iPid, c.iSenal);
     }
-    const ejecucion::Salida s = ejecucion::Esperar(p);
+    const procesos::Salida s = procesos::Esperar(p);
     EXPECT_EQ(s.iEstado, 128 + c.iSenal);
     EXPECT_FALSE(HayProcesosEn(o));
 
@@ -279,7 +280,7 @@ TEST_F(LoteTest, ASignalStopsEveryRunAndLeavesWholeEntries) {
       }
       EXPECT_NE(t.aFilas[i - 1].sResto.find("detenida ("), std::string::npos)
           << t.aFilas[i - 1].sResto;
-      const std::string sArchivo = ejecucion::Leer(oArchivo);
+      const std::string sArchivo = archivos::LeerArchivo(oArchivo);
       lectura_registro::Resumen oResumen;
       std::string sMotivo;
       EXPECT_TRUE(lectura_registro::Leer(sArchivo, lectura_registro::Orden::kCorridas, oResumen,
@@ -316,8 +317,8 @@ TEST_F(LoteTest, RunsOfABatchKilledOutrightEndAtOnceWithWholeEntries) {
       fs::create_directory(o / Carpeta(1));
       ASSERT_EQ(::mkfifo((o / Carpeta(1) / "resultados.txt").c_str(), 0600), 0);
     }
-    const ejecucion::Proceso p =
-        ejecucion::Lanzar(o, {"--corridas", bEspera ? "1" : "2", "--semilla", "9"});
+    const procesos::Proceso p =
+        procesos::Lanzar(o, {"--corridas", bEspera ? "1" : "2", "--semilla", "9"});
     const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     if (bEspera) {
       while (!HayProcesosEn(o / Carpeta(1)) && std::chrono::steady_clock::now() < oLimite)
@@ -325,13 +326,13 @@ TEST_F(LoteTest, RunsOfABatchKilledOutrightEndAtOnceWithWholeEntries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } else {
       for (int i = 1; i <= 2; ++i)
-        while (ejecucion::Leer(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
+        while (archivos::LeerArchivo(o / Carpeta(i) / "resultados.txt").find("SIMPLE EXPRESION") ==
                    std::string::npos &&
                std::chrono::steady_clock::now() < oLimite)
           std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ::kill(p.iPid, SIGKILL);
-    EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGKILL);
+    EXPECT_EQ(procesos::Esperar(p).iEstado, 128 + SIGKILL);
     const auto oFin = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (HayProcesosEn(o) && std::chrono::steady_clock::now() < oFin)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -341,7 +342,7 @@ TEST_F(LoteTest, RunsOfABatchKilledOutrightEndAtOnceWithWholeEntries) {
     for (int i = 1; i <= 2; ++i) {
       lectura_registro::Resumen oResumen;
       std::string sMotivo;
-      EXPECT_TRUE(lectura_registro::Leer(ejecucion::Leer(o / Carpeta(i) / "resultados.txt"),
+      EXPECT_TRUE(lectura_registro::Leer(archivos::LeerArchivo(o / Carpeta(i) / "resultados.txt"),
                                          lectura_registro::Orden::kCorridas, oResumen, sMotivo))
           << i << ": " << sMotivo;
       EXPECT_EQ(oResumen.iSemillas, 1);
@@ -353,22 +354,22 @@ TEST_F(LoteTest, RunsOfABatchKilledOutrightEndAtOnceWithWholeEntries) {
 // second is refused before it writes anything, until the first is over.
 TEST_F(LoteTest, ASecondBatchInTheSameFolderWaitsForTheFirst) {
   const fs::path o = Preparar("dos", kSinFin);
-  const ejecucion::Proceso p = ejecucion::Lanzar(o, {"--corridas", "2"});
+  const procesos::Proceso p = procesos::Lanzar(o, {"--corridas", "2"});
   const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (ejecucion::Leer(o / Carpeta(2) / "resultados.txt").find("SIMPLE EXPRESION") ==
+  while (archivos::LeerArchivo(o / Carpeta(2) / "resultados.txt").find("SIMPLE EXPRESION") ==
              std::string::npos &&
          std::chrono::steady_clock::now() < oLimite)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const ejecucion::Salida s = ejecucion::Ejecutar(o, {"--corridas", "3", "--tiempo", "0.2"});
+  const procesos::Salida s = procesos::Ejecutar(o, {"--corridas", "3", "--tiempo", "0.2"});
   EXPECT_EQ(s.iEstado, kSalidaResultados);
   EXPECT_EQ(s.sSalida, "");
   EXPECT_NE(s.sError.find("tazel12: otro lote corre ya en esta carpeta"), std::string::npos)
       << s.sError;
   EXPECT_FALSE(fs::exists(o / Carpeta(3)));
   ::kill(p.iPid, SIGTERM);
-  EXPECT_EQ(ejecucion::Esperar(p).iEstado, 128 + SIGTERM);
+  EXPECT_EQ(procesos::Esperar(p).iEstado, 128 + SIGTERM);
   // Once the first is over, the folder takes another.
-  const ejecucion::Salida t = ejecucion::Ejecutar(o, {"--corridas", "3", "--tiempo", "0.2"});
+  const procesos::Salida t = procesos::Ejecutar(o, {"--corridas", "3", "--tiempo", "0.2"});
   EXPECT_EQ(t.iEstado, kSalidaTermino) << t.sError;
   EXPECT_TRUE(fs::exists(o / Carpeta(3)));
 }
@@ -387,7 +388,7 @@ TEST_F(LoteTest, HastaEndsTheBatchAtTheFirstRunThatReachesIt) {
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
     const fs::path o = Preparar("hasta-" + std::to_string(c.iLinea), kSinFin);
-    const ejecucion::Salida s = ejecucion::Ejecutar(
+    const procesos::Salida s = procesos::Ejecutar(
         o, {"--corridas", std::to_string(c.iCorridas), "--hilos", std::to_string(c.iHilos),
             "--hasta", "0", "--semilla", "40"});
     ASSERT_EQ(s.iEstado, kSalidaTermino) << s.sError;
@@ -400,7 +401,7 @@ TEST_F(LoteTest, HastaEndsTheBatchAtTheFirstRunThatReachesIt) {
         EXPECT_FALSE(fs::exists(o / Carpeta(i)));
         continue;
       }
-      const std::string sArchivo = ejecucion::Leer(o / Carpeta(i) / "resultados.txt");
+      const std::string sArchivo = archivos::LeerArchivo(o / Carpeta(i) / "resultados.txt");
       EXPECT_TRUE(TerminaConTermino(sArchivo));
       lectura_registro::Resumen oResumen;
       std::string sMotivo;
@@ -424,15 +425,15 @@ TEST_F(LoteTest, HastaEndsTheBatchAtTheFirstRunThatReachesIt) {
 TEST_F(LoteTest, TiempoEndsTheBatch) {
   const fs::path o = Preparar("tiempo", kSinFin);
   const auto oInicio = std::chrono::steady_clock::now();
-  const ejecucion::Salida s =
-      ejecucion::Ejecutar(o, {"--corridas", "4", "--hilos", "2", "--tiempo", "0.5"});
+  const procesos::Salida s =
+      procesos::Ejecutar(o, {"--corridas", "4", "--hilos", "2", "--tiempo", "0.5"});
   const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - oInicio).count();
   ASSERT_EQ(s.iEstado, kSalidaTermino) << s.sError;
   EXPECT_GE(d, 0.5);
   EXPECT_LT(d, 10.0);
   EXPECT_EQ(LeerTabla(s.sSalida).aFilas.size(), 2u) << s.sSalida;
   for (int i = 1; i <= 2; ++i)
-    EXPECT_TRUE(TerminaConTermino(ejecucion::Leer(o / Carpeta(i) / "resultados.txt"))) << i;
+    EXPECT_TRUE(TerminaConTermino(archivos::LeerArchivo(o / Carpeta(i) / "resultados.txt"))) << i;
   EXPECT_FALSE(fs::exists(o / Carpeta(3)));
 }
 
@@ -442,38 +443,128 @@ TEST_F(LoteTest, TiempoEndsTheBatch) {
 TEST_F(LoteTest, ARunThatCannotStartOrWriteEndsTheBatchAndSaysWhich) {
   struct Caso {
     int iLinea;
-    bool bArchivo;  // corrida-002 is a plain file; otherwise its results file is a folder
-    int iFilas;
+    bool bArchivo;  // corrida-002 is a plain file; otherwise its results file leads nowhere
     const char* sMensaje;
+    const char* sFila;  // how run 002's row ends
   };
   const Caso kCasos[] = {
-      {__LINE__, true, 1,
-       "tazel12: corrida-002 existe y no es una carpeta: la corrida 002 no puede empezar"},
-      {__LINE__, false, 2, "tazel12: la corrida 002, en corrida-002/, termin"},
+      {__LINE__, true,
+       "tazel12: corrida-002 existe y no es una carpeta: la corrida 002 no puede empezar",
+       "  no empez"},
+      {__LINE__, false, "tazel12: la corrida 002, en corrida-002/, termin", "  estado 3"},
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
     const fs::path o = Preparar("falla-" + std::to_string(c.iLinea), kCorto);
-    if (c.bArchivo)
+    if (c.bArchivo) {
       std::ofstream(o / Carpeta(2)) << "not a folder\n";
-    else
-      fs::create_directories(o / Carpeta(2) / "resultados.txt");
-    const ejecucion::Salida s =
-        ejecucion::Ejecutar(o, {"--corridas", "3", "--hilos", "1", "--semilla", "5"});
+    } else {
+      // A link into a folder that does not exist: it cannot be opened.
+      fs::create_directories(o / Carpeta(2));
+      fs::create_symlink("nada/resultados.txt", o / Carpeta(2) / "resultados.txt");
+    }
+    const procesos::Salida s =
+        procesos::Ejecutar(o, {"--corridas", "3", "--hilos", "1", "--semilla", "5"});
     EXPECT_EQ(s.iEstado, kSalidaResultados);
     EXPECT_NE(s.sError.find(c.sMensaje), std::string::npos) << s.sError;
     EXPECT_EQ(s.sError.find("irectory"), std::string::npos) << s.sError;
     EXPECT_FALSE(fs::exists(o / Carpeta(3)));
     const Tabla t = LeerTabla(s.sSalida);
-    ASSERT_EQ(t.aFilas.size(), static_cast<std::size_t>(c.iFilas)) << s.sSalida;
-    EXPECT_TRUE(TerminaConTermino(ejecucion::Leer(o / Carpeta(1) / "resultados.txt")));
-    if (c.iFilas < 2) continue;
+    ASSERT_EQ(t.aFilas.size(), 2u) << s.sSalida;
+    EXPECT_TRUE(TerminaConTermino(archivos::LeerArchivo(o / Carpeta(1) / "resultados.txt")));
     const Fila& f = t.aFilas[1];
     EXPECT_EQ(f.sAprox, "-");
     EXPECT_EQ(f.sGenes, "-");
-    EXPECT_EQ(f.sResto, "  estado 3");
+    EXPECT_EQ(f.sResto.rfind(c.sFila, 0), 0u) << f.sResto;
     EXPECT_EQ(t.sMejor.rfind("La mejor: corrida 001, ", 0), 0u) << t.sMejor;
   }
+}
+
+// The refusals of a results file that is a folder or the settings file look
+// where each run writes, in its own folder, before any run starts.
+TEST_F(LoteTest, ResultsFilesAreCheckedInTheRunsFolders) {
+  struct Caso {
+    int iLinea;
+    const char* sQue;  // what stands in the way
+    int iEstado;
+    const char* sMensaje;  // nullptr: none
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "link", kSalidaAjustes,
+       "sArchResult=resultados.txt: corrida-002/resultados.txt es el propio Tazel12.ini"},
+      {__LINE__, "folder", kSalidaAjustes,
+       "sArchResult=resultados.txt: corrida-002/resultados.txt es una carpeta"},
+      // Where no run writes, a folder by that name is in nobody's way.
+      {__LINE__, "here", kSalidaTermino, nullptr},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const fs::path o = Preparar(std::string("revisa-") + c.sQue, kCorto);
+    const std::string sAjustes = archivos::LeerArchivo(o / "Tazel12.ini");
+    if (std::string(c.sQue) == "here") {
+      fs::create_directories(o / "resultados.txt");
+    } else {
+      fs::create_directories(o / Carpeta(2));
+      if (std::string(c.sQue) == "link")
+        fs::create_symlink("../Tazel12.ini", o / Carpeta(2) / "resultados.txt");
+      else
+        fs::create_directories(o / Carpeta(2) / "resultados.txt");
+    }
+    const procesos::Salida s = procesos::Ejecutar(o, {"--corridas", "2", "--semilla", "5"});
+    EXPECT_EQ(s.iEstado, c.iEstado) << s.sError;
+    EXPECT_EQ(archivos::LeerArchivo(o / "Tazel12.ini"), sAjustes);
+    if (!c.sMensaje) {
+      EXPECT_EQ(s.sError, "");
+      EXPECT_TRUE(TerminaConTermino(archivos::LeerArchivo(o / Carpeta(2) / "resultados.txt")));
+      continue;
+    }
+    EXPECT_NE(s.sError.find(c.sMensaje), std::string::npos) << s.sError;
+    EXPECT_EQ(s.sSalida, "");
+    EXPECT_FALSE(fs::exists(o / Carpeta(1)));
+  }
+}
+
+// A run that dies of a signal nobody asked for (killed outright, say) fails
+// the batch as a failed run does: no run starts after it.
+TEST_F(LoteTest, ARunKilledOutrightFailsTheBatch) {
+  const fs::path o = Preparar("muerta", kSinFin);
+  const procesos::Proceso p =
+      procesos::Lanzar(o, {"--corridas", "3", "--hilos", "1", "--semilla", "9"});
+  const auto oLimite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (archivos::LeerArchivo(o / Carpeta(1) / "resultados.txt").find("SIMPLE EXPRESION") ==
+             std::string::npos &&
+         std::chrono::steady_clock::now() < oLimite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const std::vector<pid_t> aCorrida = ProcesosEn(o / Carpeta(1));
+  ASSERT_EQ(aCorrida.size(), 1u);
+  ::kill(aCorrida[0], SIGKILL);
+  const procesos::Salida s = procesos::Esperar(p);
+  EXPECT_EQ(s.iEstado, kSalidaResultados);
+  EXPECT_NE(s.sError.find("tazel12: la corrida 001, en corrida-001/, muri"), std::string::npos)
+      << s.sError;
+  EXPECT_FALSE(fs::exists(o / Carpeta(2)));
+  const Tabla t = LeerTabla(s.sSalida);
+  ASSERT_EQ(t.aFilas.size(), 1u) << s.sSalida;
+  EXPECT_NE(t.aFilas[0].sResto.find("(se"), std::string::npos) << t.aFilas[0].sResto;
+  EXPECT_NE(t.aFilas[0].sResto.find(" 9)"), std::string::npos) << t.aFilas[0].sResto;
+}
+
+// The table that cannot be written is no success.
+TEST_F(LoteTest, ATableThatCannotBeWrittenFailsTheBatch) {
+  const fs::path o = Preparar("sin-salida", kCorto);
+  const pid_t iPid = ::fork();
+  if (iPid == 0) {
+    const int fd = ::open("/dev/full", O_WRONLY);
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::chdir(o.c_str()) != 0) ::_exit(120);
+    const int e = ::open("/dev/null", O_WRONLY);
+    if (e < 0 || ::dup2(e, 2) < 0) ::_exit(120);
+    ::execl(TAZEL12_BINARIO, TAZEL12_BINARIO, "--corridas", "2", "--semilla", "5", nullptr);
+    ::_exit(121);
+  }
+  int iEstado = 0;
+  ASSERT_EQ(::waitpid(iPid, &iEstado, 0), iPid);
+  ASSERT_TRUE(WIFEXITED(iEstado));
+  EXPECT_EQ(WEXITSTATUS(iEstado), kSalidaResultados);
 }
 
 // The shape of a status line, its numbers each as "#": the fields it shows,
@@ -513,43 +604,23 @@ bool CamposEnteros(const std::string& s) {
 TEST_F(LoteTest, OnATerminalOneStatusLineWithinItsWidth) {
   for (const unsigned short iAncho : {std::uint16_t{200}, std::uint16_t{80}, std::uint16_t{40}}) {
     SCOPED_TRACE(iAncho);
-    const int iMaestro = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(iMaestro, 0);
-    ASSERT_EQ(::grantpt(iMaestro), 0);
-    ASSERT_EQ(::unlockpt(iMaestro), 0);
-    const std::string sEsclavo = ::ptsname(iMaestro);
-    const int iEsclavo = ::open(sEsclavo.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(iEsclavo, 0);
-    winsize oVentana{};
-    oVentana.ws_col = iAncho;
-    oVentana.ws_row = 24;
-    ASSERT_EQ(::ioctl(iEsclavo, TIOCSWINSZ, &oVentana), 0);
-    termios oModo;
-    ::tcgetattr(iEsclavo, &oModo);
-    oModo.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the bytes as written
-    ::tcsetattr(iEsclavo, TCSANOW, &oModo);
+    terminal::Pty oPty(iAncho, 24, true);  // the bytes as written
+    ASSERT_TRUE(oPty.bAbierto);
 
     const fs::path o = Preparar("terminal-" + std::to_string(iAncho), kSinFin);
     const std::string sBinario = TAZEL12_BINARIO;
     const pid_t iPid = ::fork();
     if (iPid == 0) {
       const int iNulo = ::open("/dev/null", O_WRONLY);
-      if (::chdir(o.c_str()) != 0 || ::dup2(iEsclavo, 2) < 0 || ::dup2(iNulo, 1) < 0) ::_exit(120);
+      if (::chdir(o.c_str()) != 0 || ::dup2(oPty.iEsclavo, 2) < 0 || ::dup2(iNulo, 1) < 0) ::_exit(120);
       ::execl(sBinario.c_str(), sBinario.c_str(), "--corridas", "3", "--tiempo", "1.2",
               static_cast<char*>(nullptr));
       ::_exit(121);
     }
-    ::close(iEsclavo);
-    std::string sTerminal;
-    char a[4096];
-    for (;;) {
-      const ssize_t n = ::read(iMaestro, a, sizeof a);
-      if (n <= 0) break;  // the last writer is gone
-      sTerminal.append(a, static_cast<std::size_t>(n));
-    }
+    oPty.CerrarEsclavo();
+    const std::string sTerminal = archivos::LeerHastaElFin(oPty.iMaestro);  // until the last writer is gone
     int iEstado = 0;
     ::waitpid(iPid, &iEstado, 0);
-    ::close(iMaestro);
     ASSERT_TRUE(WIFEXITED(iEstado));
     EXPECT_EQ(WEXITSTATUS(iEstado), kSalidaTermino);
 

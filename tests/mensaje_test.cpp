@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/apoyo/Archivos.h"
+
 namespace {
 
 class MensajeTest : public ::testing::Test {
@@ -94,11 +96,9 @@ TEST_F(MensajeTest, OnlyTheFormatIsConvertedNotTheArguments) {
   ASSERT_NE(f, nullptr);
   // A file name is bytes of the system: a UTF-8 name must not be encoded twice.
   mensaje::Escribir(f, "no se pudo leer \xAB%s\xBB (%d)\n", "a\xC3\xB1o.txt", 3);
-  std::rewind(f);
-  char s[128] = {};
-  const std::size_t n = std::fread(s, 1, sizeof s - 1, f);
+  const std::string s = archivos::LeerFlujo(f);
   std::fclose(f);
-  EXPECT_EQ(std::string(s, n), "no se pudo leer \xC2\xAB" "a\xC3\xB1o.txt\xC2\xBB (3)\n");
+  EXPECT_EQ(s, "no se pudo leer \xC2\xAB" "a\xC3\xB1o.txt\xC2\xBB (3)\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The command line: what ends before any search, and what reaches it.
 #include "run/Opciones.h"
+#include "run/Parametros.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,12 @@
 #include <vector>
 
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
-#include "tests/Ejecucion.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Procesos.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
-
-std::string Leer(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char a[4096];
-  std::size_t n;
-  while ((n = std::fread(a, 1, sizeof a, f)) > 0) s.append(a, n);
-  return s;
-}
 
 struct Salida {
   int iEstado;
@@ -42,8 +36,8 @@ Salida Analizar(std::vector<const char*> aArgs) {
   std::FILE* pSalida = std::tmpfile();
   std::FILE* pError = std::tmpfile();
   o.iEstado = LeerOpciones(static_cast<int>(aArgs.size()), aArgs.data(), o.oOpciones, pSalida, pError);
-  o.sSalida = Leer(pSalida);
-  o.sError = Leer(pError);
+  o.sSalida = archivos::LeerFlujo(pSalida);
+  o.sError = archivos::LeerFlujo(pError);
   std::fclose(pSalida);
   std::fclose(pError);
   return o;
@@ -64,10 +58,14 @@ TEST(OpcionesTest, CommandLinesThatEndBeforeTheSearch) {
       {__LINE__, {"--version"}, 0, kVersion, nullptr},
       {__LINE__, {"--estricto", "--ayuda"}, 0, "uso: tazel12", nullptr},
       {__LINE__, {"--no-existe"}, 2, nullptr, "opci\xF3n desconocida \xAB--no-existe\xBB"},
-      {__LINE__, {"Tazel12.ini"}, 2, nullptr, "\xABTazel12.ini\xBB"},
+      {__LINE__, {"Tazel12.ini"}, 2, nullptr,
+       "\xABTazel12.ini\xBB: tazel12 no toma archivos; lee Tazel12.ini de la carpeta actual"},
       {__LINE__, {"-h"}, 2, nullptr, "\xAB-h\xBB"},
       {__LINE__, {"--semillas", "3"}, 2, nullptr, "desconocida \xAB--semillas\xBB"},
       {__LINE__, {"--semilla"}, 2, nullptr, "a --semilla le falta su valor, un entero de 0 a 4294967295"},
+      // The next option is no value.
+      {__LINE__, {"--semilla", "--tiempo", "5"}, 2, nullptr, "a --semilla le falta su valor"},
+      {__LINE__, {"--tiempo", "--", "5"}, 2, nullptr, "a --tiempo le falta su valor"},
       {__LINE__, {"--semilla", "-1"}, 2, nullptr, "--semilla \xAB-1\xBB: el valor debe ser un entero"},
       {__LINE__, {"--semilla", "4294967296"}, 2, nullptr, "\xAB" "4294967296\xBB"},
       {__LINE__, {"--semilla", "99999999999999999999999"}, 2, nullptr, "\xAB" "99999999999999999999999\xBB"},
@@ -108,6 +106,24 @@ TEST(OpcionesTest, CommandLinesThatEndBeforeTheSearch) {
     } else {
       EXPECT_EQ(o.sError, "");
     }
+  }
+  mensaje::Fijar(-1);
+}
+
+// A usage text or version that never reached its reader is no success.
+TEST(OpcionesTest, AnOutputThatCannotBeWrittenIsAFailure) {
+  mensaje::Fijar(0);
+  for (const char* sOpcion : {"--ayuda", "--version"}) {
+    SCOPED_TRACE(sOpcion);
+    std::FILE* pLlena = std::fopen("/dev/full", "w");
+    ASSERT_NE(pLlena, nullptr);
+    std::FILE* pError = std::tmpfile();
+    const char* aArgs[] = {"tazel12", sOpcion};
+    Opciones o;
+    EXPECT_EQ(LeerOpciones(2, aArgs, o, pLlena, pError), kSalidaResultados);
+    EXPECT_EQ(archivos::LeerFlujo(pError), "tazel12: no se puede escribir la salida: no queda espacio en el disco\n");
+    std::fclose(pLlena);
+    std::fclose(pError);
   }
   mensaje::Fijar(-1);
 }
@@ -169,20 +185,6 @@ TEST(OpcionesTest, GoodValuesReachTheSearch) {
   }
 }
 
-// Latin-1 to UTF-8, apart from the program's converter.
-std::string Utf8(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      r += static_cast<char>(c);
-    } else {
-      r += static_cast<char>(0xC0 | (c >> 6));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return r;
-}
-
 // Every word of the program in the terminal's character set, those of a
 // refusal's value too; the value given goes as it came.
 TEST(OpcionesTest, TheUsageTextAndTheRefusalsFollowTheTerminal) {
@@ -209,7 +211,7 @@ TEST(OpcionesTest, TheUsageTextAndTheRefusalsFollowTheTerminal) {
     SCOPED_TRACE(c.iLinea);
     const Salida o = Analizar(c.aArgs);
     EXPECT_EQ(o.iEstado, 2);
-    EXPECT_EQ(o.sError, Utf8(c.sAntes) + c.sValor + Utf8(c.sDespues));
+    EXPECT_EQ(o.sError, texto::Utf8(c.sAntes) + c.sValor + texto::Utf8(c.sDespues));
   }
   mensaje::Fijar(-1);
 }
@@ -225,7 +227,7 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> Foto(const fs:
   std::map<std::string, std::pair<std::string, fs::file_time_type>> m;
   for (const auto& e : fs::recursive_directory_iterator(oCarpeta))
     m[e.path().lexically_relative(oCarpeta).string()] = {
-        e.is_regular_file() ? ejecucion::Leer(e.path()) : "(folder)", e.last_write_time()};
+        e.is_regular_file() ? archivos::LeerArchivo(e.path()) : "(folder)", e.last_write_time()};
   return m;
 }
 
@@ -252,9 +254,8 @@ TEST(OpcionesTest, RefusedCommandLinesLeaveTheFolderAsItWas) {
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
-    char sPlantilla[] = "/tmp/tazel12-opciones-XXXXXX";
-    ASSERT_NE(::mkdtemp(sPlantilla), nullptr);
-    const fs::path oCarpeta = sPlantilla;
+    const fs::path oCarpeta = archivos::CarpetaNueva("opciones");
+    ASSERT_FALSE(oCarpeta.empty());
     if (c.eAjustes != kNinguno) {
       corrida::Cambios oCambios;
       if (c.eAjustes == kConCarpeta) oCambios = {{"sArchResult", "sub/resultados.txt"}};
@@ -264,7 +265,7 @@ TEST(OpcionesTest, RefusedCommandLinesLeaveTheFolderAsItWas) {
       std::ofstream(oCarpeta / "sub" / "resultados.txt") << "de otra corrida\n";
     }
     const auto oAntes = Foto(oCarpeta);
-    const ejecucion::Salida o = ejecucion::Ejecutar(oCarpeta, c.aArgs);
+    const procesos::Salida o = procesos::Ejecutar(oCarpeta, c.aArgs);
     EXPECT_EQ(o.iEstado, 2);
     if (c.sEnError) {
       EXPECT_EQ(o.sSalida, "");

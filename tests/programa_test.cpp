@@ -2,12 +2,19 @@
 // C is compiled with the system's compilers and must give, for every input,
 // the bits that the search's interpreter gives.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +22,6 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,22 +32,23 @@
 #include "programa/Programa.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Leeme.h"
+#include "tests/apoyo/Texto.h"
 #include "tests/apoyo/Ayuda.h"
 
 namespace {
 
-using corrida::LeerArchivo;
+using archivos::EscribirArchivo;
+using archivos::LeerArchivo;
+using texto::Lineas;
 
-std::time_t g_iReloj = 0;
-std::time_t RelojQueAvanza() { return g_iReloj++; }
-constexpr std::time_t kComienzo = 952265109;  // Sun Mar 05 14:05:09 2000 UTC
+using corrida::g_iReloj;
+using corrida::kComienzo;
+using corrida::RelojQueAvanza;
 
 std::string Datos(const char* sArchivo) { return std::string(TAZEL12_DATOS) + "/" + sArchivo; }
-
-void EscribirArchivo(const std::filesystem::path& oRuta, const std::string& s) {
-  std::ofstream(oRuta, std::ios::binary) << s;
-}
 
 std::uint32_t Bits(float f) {
   std::uint32_t u;
@@ -53,13 +60,6 @@ std::string Mostrar(float f) {
   char s[64];
   std::snprintf(s, sizeof s, "%.9g (0x%08" PRIx32 ")", static_cast<double>(f), Bits(f));
   return s;
-}
-
-std::vector<std::string> Lineas(const std::string& s) {
-  std::vector<std::string> v;
-  std::stringstream ss(s);
-  for (std::string l; std::getline(ss, l);) v.push_back(l);
-  return v;
 }
 
 Gen Asignacion(char cVariable, char cVarExpr, const char* sExpresion) {
@@ -664,27 +664,30 @@ TEST_F(ProgramaTest, TheCDoesNotCompileWhereItWouldGiveOtherBits) {
 
 class ComandoTest : public ProgramaTest {
  protected:
-  // The command in this process: stdin from sEntrada; status, stdout and stderr back.
+  // The command in this process: stdin from sEntrada; status, stdout and
+  // stderr back. pSalida, when given, is its standard output instead, and is
+  // not read back.
   struct Salida {
     int iEstado;
     std::string sSalida, sError;
   };
-  static Salida Correr(const std::vector<std::string>& aArgumentos, const std::string& sEntrada = "") {
+  static Salida Correr(const std::vector<std::string>& aArgumentos, const std::string& sEntrada = "",
+                       std::FILE* pSalidaDada = nullptr) {
     std::vector<const char*> v = {"tazel12-programa"};
     for (const auto& a : aArgumentos) v.push_back(a.c_str());
     std::FILE* pEntrada = std::tmpfile();
-    std::FILE* pSalida = std::tmpfile();
+    std::FILE* pSalida = pSalidaDada ? pSalidaDada : std::tmpfile();
     std::FILE* pError = std::tmpfile();
     std::fwrite(sEntrada.data(), 1, sEntrada.size(), pEntrada);
     std::rewind(pEntrada);
     Salida o;
     o.iEstado = programa::Principal(static_cast<int>(v.size()), v.data(), pEntrada, pSalida, pError);
-    for (auto [f, s] : {std::pair{pSalida, &o.sSalida}, std::pair{pError, &o.sError}}) {
-      std::rewind(f);
-      char a[4096];
-      for (std::size_t n; (n = std::fread(a, 1, sizeof a, f)) > 0;) s->append(a, n);
-      std::fclose(f);
+    if (!pSalidaDada) {
+      o.sSalida = archivos::LeerFlujo(pSalida);
+      std::fclose(pSalida);
     }
+    o.sError = archivos::LeerFlujo(pError);
+    std::fclose(pError);
     std::fclose(pEntrada);
     return o;
   }
@@ -908,6 +911,253 @@ TEST_F(ComandoTest, SeveralFilesGiveATableAndTheBestRun) {
   EXPECT_NE(d.sSalida.find("*      0.000000     1"), std::string::npos) << d.sSalida;
 }
 
+// The program run in a child process under a file size limit of iLimite
+// bytes, with SIGXFSZ ignored (bIgnorada) or at its default action, which
+// ends a process at the limit; messages in Latin-1, standard input from
+// sEntrada, output and error to files. Returns the status as waitpid gives it.
+int ConLimite(const std::vector<std::string>& aArgumentos, rlim_t iLimite, bool bIgnorada, const char* sEntrada,
+              const char* sSalida, const char* sError) {
+  std::vector<const char*> v = {TAZEL12_PROGRAMA};
+  for (const auto& a : aArgumentos) v.push_back(a.c_str());
+  v.push_back(nullptr);
+  const pid_t iPid = ::fork();
+  if (iPid == 0) {
+    const int fdEntrada = ::open(sEntrada, O_RDONLY);
+    const int fdSalida = ::open(sSalida, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fdError = ::open(sError, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fdEntrada < 0 || fdSalida < 0 || fdError < 0 || ::dup2(fdEntrada, 0) < 0 || ::dup2(fdSalida, 1) < 0 ||
+        ::dup2(fdError, 2) < 0)
+      ::_exit(100);
+    ::signal(SIGXFSZ, bIgnorada ? SIG_IGN : SIG_DFL);
+    rlimit oLimite{};
+    ::getrlimit(RLIMIT_FSIZE, &oLimite);
+    oLimite.rlim_cur = iLimite;
+    if (::setrlimit(RLIMIT_FSIZE, &oLimite) != 0) ::_exit(101);
+    ::setenv("LC_ALL", "C", 1);
+    ::execv(TAZEL12_PROGRAMA, const_cast<char* const*>(v.data()));
+    ::_exit(102);
+  }
+  int iFin = 0;
+  EXPECT_EQ(::waitpid(iPid, &iFin, 0), iPid);
+  return iFin;
+}
+
+std::string Fin(int iFin) {
+  if (WIFSIGNALED(iFin)) return std::string("ended by ") + strsignal(WTERMSIG(iFin));
+  return "exit status " + std::to_string(WEXITSTATUS(iFin));
+}
+
+// Output over the file size limit is an output that cannot be written, with
+// its message and status, whether the caller ignores SIGXFSZ or not.
+TEST_F(ComandoTest, OutputOverTheFileSizeLimitIsReported) {
+  constexpr rlim_t kLimite = 1024;
+  std::string sValores;
+  std::vector<std::string> aEvaluar = {"a_mano.txt", "--evaluar", "--"};
+  for (int i = 0; i < 300; ++i) {
+    sValores += std::to_string(i) + ".5\n";
+    aEvaluar.push_back(std::to_string(-i) + ".25");
+  }
+  EscribirArchivo("valores.txt", sValores);
+  struct Caso {
+    int iLinea;
+    std::vector<std::string> aArgumentos;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, {"a_mano.txt", "--c"}},
+      {__LINE__, {"a_mano.txt", "--c", "--main"}},
+      {__LINE__, {"--evaluar", "a_mano.txt"}},  // the values of valores.txt
+      {__LINE__, aEvaluar},
+  };
+  for (const auto& c : kCasos) {
+    const auto o = Correr(c.aArgumentos, sValores);
+    ASSERT_EQ(o.iEstado, programa::kBien) << o.sError;
+    ASSERT_GT(o.sSalida.size(), kLimite);
+    for (const bool bIgnorada : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.iLinea) + (bIgnorada ? ", SIGXFSZ ignored" : ", SIGXFSZ at its default action"));
+      const int iFin = ConLimite(c.aArgumentos, kLimite, bIgnorada, "valores.txt", "salida.txt", "error.txt");
+      ASSERT_TRUE(WIFEXITED(iFin)) << Fin(iFin);
+      EXPECT_EQ(WEXITSTATUS(iFin), programa::kSinEscritura);
+      EXPECT_EQ(LeerArchivo("error.txt"),
+                std::string("tazel12-programa: no se puede escribir la salida: ") + mensaje::Causa(EFBIG) + "\n");
+      EXPECT_EQ(LeerArchivo("salida.txt"), o.sSalida.substr(0, kLimite));
+    }
+  }
+}
+
+// Whatever it prints, the usage text and the table of files that do not
+// serve too, output that cannot be written gets its message and status.
+TEST_F(ComandoTest, OutputThatCannotBeWrittenIsReportedWhateverItHolds) {
+  EscribirArchivo("vacio.txt", "");
+  EscribirArchivo("encabezado.txt", LeerArchivo(Datos("encabezado_ejemplo.txt")));
+  const std::vector<std::string> kOrdenes[] = {
+      {"--ayuda"},
+      {"a_mano.txt"},
+      {"a_mano.txt", "--c"},
+      {"a_mano.txt", "--evaluar", "--", "3"},
+      {"encabezado.txt", "vacio.txt"},  // a table, and no run to take
+  };
+  const std::string sMensaje =
+      std::string("tazel12-programa: no se puede escribir la salida: ") + mensaje::Causa(ENOSPC) + "\n";
+  for (const auto& aArgumentos : kOrdenes) {
+    SCOPED_TRACE(aArgumentos[0] + " ... " + aArgumentos.back());
+    std::FILE* pLleno = std::fopen("/dev/full", "w");
+    if (!pLleno) GTEST_SKIP() << "no /dev/full";
+    const auto o = Correr(aArgumentos, "", pLleno);
+    std::fclose(pLleno);
+    EXPECT_EQ(o.iEstado, programa::kSinEscritura);
+    ASSERT_GE(o.sError.size(), sMensaje.size());
+    EXPECT_EQ(o.sError.substr(o.sError.size() - sMensaje.size()), sMensaje) << o.sError;
+  }
+}
+
+// Why a results file cannot be read, in the words tazel12 itself uses.
+TEST_F(ComandoTest, CausesAreInTheWordsOfTazel12) {
+  std::filesystem::create_symlink("bucle", "bucle");
+  // Opening a socket fails with ENXIO.
+  const int iEnchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(iEnchufe, 0);
+  sockaddr_un oDireccion{};
+  oDireccion.sun_family = AF_UNIX;
+  std::strcpy(oDireccion.sun_path, "enchufe");
+  ASSERT_EQ(::bind(iEnchufe, reinterpret_cast<const sockaddr*>(&oDireccion), sizeof oDireccion), 0);
+  struct Caso {
+    int iLinea;
+    std::string sArchivo;
+    int iErrno;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "falta.txt", ENOENT},
+      {__LINE__, "a_mano.txt/falta.txt", ENOTDIR},
+      {__LINE__, "bucle", ELOOP},
+      {__LINE__, "enchufe", ENXIO},
+      {__LINE__, std::string(300, 'n'), ENAMETOOLONG},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const auto o = Correr({c.sArchivo});
+    EXPECT_EQ(o.iEstado, programa::kSinLectura);
+    EXPECT_EQ(o.sError, "tazel12-programa: no se puede leer el archivo de resultados \xAB" + c.sArchivo + "\xBB: " +
+                            mensaje::Causa(c.iErrno) + "\n");
+  }
+  ::close(iEnchufe);
+}
+
+// The row of a file that does not serve says what its message says.
+TEST_F(ComandoTest, ATableRowSaysWhatTheFilesMessageSays) {
+  EscribirArchivo("ajustes.ini", LeerArchivo(Datos("corrida_ejemplo.ini")));
+  EscribirArchivo("vacio.txt", "");
+  EscribirArchivo("encabezado.txt", LeerArchivo(Datos("encabezado_ejemplo.txt")));
+  std::string sSemilla = LeerArchivo("a_mano.txt");
+  sSemilla.replace(sSemilla.find("Semilla: 17"), 11, "Semilla: -1");
+  EscribirArchivo("semilla.txt", sSemilla);
+  struct Caso {
+    int iLinea;
+    std::vector<std::string> aOpciones;
+    std::string sArchivo;
+    std::string sNota;     // the row's reason
+    std::string sMensaje;  // part of the file's message
+  };
+  const Caso kCasos[] = {
+      {__LINE__, {}, "falta.txt", "no se puede leer", "no se puede leer el archivo de resultados"},
+      {__LINE__, {}, "ajustes.ini", "no es un archivo de resultados", "no es un archivo de resultados"},
+      {__LINE__, {}, "vacio.txt", "no es un archivo de resultados", "no es un archivo de resultados"},
+      {__LINE__, {}, "semilla.txt", "da\xF1" "ado", "tiene un encabezado da\xF1" "ado"},
+      {__LINE__, {}, "encabezado.txt", "sin mejoras", "no tiene ninguna mejora"},
+      {__LINE__, {"--corrida", "2"}, "encabezado.txt", "no hay corrida 2", "no hay corrida 2"},
+      {__LINE__, {"--corrida", "-2"}, "encabezado.txt", "no hay corrida -2", "no hay corrida -2"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    std::vector<std::string> aArgumentos = c.aOpciones;
+    aArgumentos.push_back("a_mano.txt");
+    aArgumentos.push_back(c.sArchivo);
+    const auto o = Correr(aArgumentos);
+    const auto aSalida = Lineas(o.sSalida);
+    ASSERT_GE(aSalida.size(), 3u) << o.sSalida;
+    EXPECT_TRUE(aSalida[2].ends_with("  " + c.sArchivo + " (no sirve: " + c.sNota + ")")) << aSalida[2];
+    EXPECT_EQ(std::count(o.sError.begin(), o.sError.end(), '\n'), 1) << o.sError;
+    EXPECT_NE(o.sError.find("\xAB" + c.sArchivo + "\xBB"), std::string::npos) << o.sError;
+    EXPECT_NE(o.sError.find(c.sMensaje), std::string::npos) << o.sError;
+  }
+}
+
+// A run cut short in its last listing (as by SIGKILL, which no program can
+// hold off) points to an earlier improvement whose listing is whole.
+TEST_F(ComandoTest, ACutListingPointsToAnEarlierImprovement) {
+  const std::string sMano = LeerArchivo("a_mano.txt");
+  EscribirArchivo("cortado.txt", sMano.substr(0, sMano.rfind("6: Z = Z+1;") + 4));
+  // The first run alone, cut in its only listing.
+  EscribirArchivo("sola.txt", sMano.substr(0, sMano.find("1: Y = X*2+1;") + 6));
+  const std::string sCorte = "tiene un listado da\xF1" "ado tras la mejora del intento 120: no termina con "
+                             "\xABreturn Y;\xBB y \xAB}\xBB";
+  struct Caso {
+    int iLinea;
+    std::vector<std::string> aArgumentos;
+    int iEstado;
+    std::string sError;  // the whole message after the file's name
+  };
+  const Caso kCasos[] = {
+      {__LINE__, {"cortado.txt"}, 3, sCorte + "; --mejora -2 toma una anterior: la del intento 5 de SIMPLE EXPRESION"},
+      {__LINE__, {"cortado.txt", "--mejora", "2"}, 3,
+       sCorte + "; --mejora 1 toma una anterior: la del intento 5 de SIMPLE EXPRESION"},
+      {__LINE__, {"cortado.txt", "--c"}, 3, sCorte + "; --mejora -2 toma una anterior: la del intento 5 de SIMPLE EXPRESION"},
+      {__LINE__, {"sola.txt"}, 3,
+       "tiene un listado da\xF1" "ado tras la mejora del intento 12: no termina con \xABreturn Y;\xBB y \xAB}\xBB"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    const auto o = Correr(c.aArgumentos);
+    EXPECT_EQ(o.iEstado, c.iEstado);
+    EXPECT_EQ(o.sError, "tazel12-programa: \xAB" + c.aArgumentos[0] + "\xBB " + c.sError + "\n");
+  }
+  // The earlier improvement it names is there to take.
+  for (const char* sMejora : {"-2", "1"}) {
+    const auto o = Correr({"cortado.txt", "--mejora", sMejora, "--evaluar", "--", "3"});
+    EXPECT_EQ(o.iEstado, programa::kBien) << o.sError;
+    EXPECT_EQ(o.sSalida, "3 3\n");
+  }
+}
+
+// The C file is plain ASCII, the same bytes under any locale; only the
+// results file's name goes into it as it is.
+TEST_F(ComandoTest, TheCIsTheSameAsciiUnderEveryLocale) {
+  const std::string sNombre = "ma\xF1" "ana.txt";  // a Latin-1 name
+  std::filesystem::copy_file("a_mano.txt", sNombre);
+  for (const char* sMain : {"", " --main"}) {
+    SCOPED_TRACE(sMain);
+    std::string aC[2];
+    for (int i = 0; i < 2; ++i) {
+      const std::string sOrden = std::string(i ? "LC_ALL=C.UTF-8" : "LC_ALL=C") + " '" + TAZEL12_PROGRAMA + "' '" +
+                                 sNombre + "' --c" + sMain + " >p.c";
+      ASSERT_EQ(std::system(sOrden.c_str()), 0);
+      aC[i] = LeerArchivo("p.c");
+    }
+    EXPECT_TRUE(aC[0] == aC[1]) << "the C differs between LC_ALL=C and LC_ALL=C.UTF-8";
+    std::string sSinNombre = aC[0];
+    const std::size_t iNombre = sSinNombre.find("\"" + sNombre + "\"");
+    ASSERT_NE(iNombre, std::string::npos) << aC[0];
+    sSinNombre.erase(iNombre, sNombre.size() + 2);
+    for (std::size_t i = 0; i < sSinNombre.size(); ++i)
+      ASSERT_LT(static_cast<unsigned char>(sSinNombre[i]), 0x80u) << "at " << i << " of\n" << sSinNombre;
+    // The words are there, without their accents.
+    EXPECT_NE(aC[0].find(" * Da para todo X los mismos bits que el interprete de la busqueda:\n"), std::string::npos)
+        << aC[0];
+    EXPECT_NE(aC[0].find("aproximacion 0.000000"), std::string::npos) << aC[0];
+  }
+  // The same in this process, whatever the messages' character set.
+  mensaje::Fijar(1);
+  const std::string sUtf8 = Correr({"a_mano.txt", "--c", "--main"}).sSalida;
+  mensaje::Fijar(0);
+  EXPECT_TRUE(sUtf8 == Correr({"a_mano.txt", "--c", "--main"}).sSalida);
+}
+
+TEST(EnAsciiTest, LettersLoseTheirAccentsAndMarksBecomeQuotes) {
+  EXPECT_EQ(programa::EnAscii("N\xFAmero de ciclos: \xABm\xE1s\xBB, \xBF" "cu\xE1nto? \xA1" "a\xF1o!"),
+            "Numero de ciclos: \"mas\", cuanto? ano!");
+  EXPECT_EQ(programa::EnAscii("\xC1\xC9\xCD\xD3\xDA\xD1\xDC \xE1\xE9\xED\xF3\xFA\xF1\xFC \xE7\xC7"), "AEIOUNU aeiounu cC");
+  EXPECT_EQ(programa::EnAscii("plain ASCII {}*/\t\n"), "plain ASCII {}*/\t\n");
+}
+
 TEST_F(ComandoTest, ExportedMainPrintsWhatEvaluateDoes) {
   const auto aCompiladores = Compiladores();
   if (aCompiladores.empty()) GTEST_SKIP() << "no C compiler";
@@ -955,26 +1205,11 @@ TEST_F(ComandoTest, ExportedMainPrintsWhatEvaluateDoes) {
 
 // ------------------------------------------------ the README's commands
 
-// The indented block after "<!-- receta: sNombre -->" in the README, without
-// its indent.
-std::string Receta(const std::string& sNombre) {
-  const std::string sLeeme = LeerArchivo(std::string(TAZEL12_DATOS) + "/../../README.md");
-  const std::string sMarca = "<!-- receta: " + sNombre + " -->\n";
-  std::size_t i = sLeeme.find(sMarca);
-  std::string s;
-  for (i = i == std::string::npos ? sLeeme.size() : i + sMarca.size(); sLeeme.compare(i, 4, "    ") == 0;) {
-    const std::size_t iFin = sLeeme.find('\n', i);
-    s += sLeeme.substr(i + 4, iFin - i - 4) + "\n";
-    i = iFin + 1;
-  }
-  return s;
-}
-
 // The commands of "Using the found program", as written, in a folder laid out
 // as the repository after the set-up's search.
 TEST_F(ComandoTest, TheReadmeCommandsWorkAsWritten) {
   if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no cc";
-  const std::string sReceta = Receta("programa");
+  const std::string sReceta = leeme::Receta("programa");
   ASSERT_NE(sReceta.find("tazel12-programa demo/resultados.txt --c --main"), std::string::npos) << sReceta;
   std::filesystem::create_directories("build/programa");
   std::filesystem::create_symlink(TAZEL12_PROGRAMA, "build/programa/tazel12-programa");

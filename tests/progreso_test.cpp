@@ -4,12 +4,9 @@
 // no terminal, the random source).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,9 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -29,14 +24,15 @@
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 #include "run/Progreso.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Terminal.h"
 
 namespace {
 
 const std::string kBorrar = "\r\x1b[K";
 
-std::time_t g_iSegundos = 0;
-std::time_t SegundosQueAvanzan() { return g_iSegundos++; }
+using corrida::RelojQueAvanza;
 
 // A steady clock on which every pass of the search takes one millisecond: the
 // time is the number of passes made so far, worked out from the phase and
@@ -152,7 +148,7 @@ bool Leer(const std::string& sTexto, Linea& l) {
 
 class ProgresoTest : public corrida::CorridaTest {
  protected:
-  ProgresoTest() : CorridaTest("progreso", SegundosQueAvanzan) {}
+  ProgresoTest() : CorridaTest("progreso", RelojQueAvanza) {}
 
   void TearDown() override {
     g_pBusqueda = nullptr;
@@ -164,16 +160,9 @@ class ProgresoTest : public corrida::CorridaTest {
     corrida::EscribirAjustes("Tazel12.ini", kEscalon, oCambios);
   }
 
-  static std::string Contenido(const char* sArchivo) { return corrida::LeerArchivo(sArchivo); }
+  static std::string Contenido(const char* sArchivo) { return archivos::LeerArchivo(sArchivo); }
 
-  static std::string Contenido(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    char a[4096];
-    for (std::size_t n; (n = std::fread(a, 1, sizeof a, f)) > 0;) s.append(a, n);
-    return s;
-  }
+  static std::string Contenido(std::FILE* f) { return archivos::LeerFlujo(f); }
 
   // A fresh search in a fresh folder of its own, same clock from the same
   // start, so that runs can be compared byte for byte.
@@ -182,7 +171,7 @@ class ProgresoTest : public corrida::CorridaTest {
     std::filesystem::create_directory(sCarpeta);
     std::filesystem::current_path(sCarpeta);
     Escribir(oCambios);
-    g_iSegundos = 952265109;
+    corrida::g_iReloj = corrida::kComienzo;
     auto p = std::make_unique<Busqueda>();
     g_pBusqueda = p.get();
     return p;
@@ -447,42 +436,7 @@ TEST_F(ProgresoTest, EarlyEndsLeaveTheTerminalClean) {
   }
 }
 
-// Opens a pseudo-terminal; the far end is read by the caller.
-struct Pty {
-  int iMaestro = -1, iEsclavo = -1;
-  explicit Pty(unsigned short iColumnas) {
-    iMaestro = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (iMaestro < 0 || ::grantpt(iMaestro) != 0 || ::unlockpt(iMaestro) != 0) return;
-    iEsclavo = ::open(::ptsname(iMaestro), O_RDWR | O_NOCTTY);
-    winsize w{};
-    w.ws_col = iColumnas;
-    w.ws_row = 10;
-    ::ioctl(iEsclavo, TIOCSWINSZ, &w);
-  }
-  ~Pty() {
-    if (iEsclavo >= 0) ::close(iEsclavo);
-    if (iMaestro >= 0) ::close(iMaestro);
-  }
-  // What the terminal received, until its far end closes or the time is up.
-  std::string Leer(int iMs, const char* sHasta = nullptr) const {
-    std::string s;
-    const auto t = std::chrono::steady_clock::now() + std::chrono::milliseconds(iMs);
-    for (;;) {
-      const auto iResto =
-          std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now())
-              .count();
-      if (iResto <= 0) break;
-      pollfd p{iMaestro, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(iResto)) <= 0) break;
-      char a[1024];
-      const ssize_t n = ::read(iMaestro, a, sizeof a);
-      if (n <= 0) break;  // EIO once nothing holds the other end open
-      s.append(a, static_cast<std::size_t>(n));
-      if (sHasta && s.find(sHasta) != std::string::npos) break;
-    }
-    return s;
-  }
-};
+using terminal::Pty;
 
 // The whole run with standard error on the terminal; what the terminal got.
 // The terminal's own end is closed afterwards, so that the reading ends.
@@ -495,8 +449,7 @@ std::string CorrerEnTerminal(Pty& oPty, Busqueda& b, int& iSalida) {
   iSalida = b.Correr();
   ::dup2(iCopia, 2);
   ::close(iCopia);
-  ::close(oPty.iEsclavo);
-  oPty.iEsclavo = -1;
+  oPty.CerrarEsclavo();
   oLector.join();
   return sRecibido;
 }
@@ -571,8 +524,7 @@ TEST_F(ProgresoTest, InterruptTakesTheLineAwayAndStillEndsTheProcessBySignal) {
       ::waitpid(iPid, nullptr, 0);
     }
   } oHijo{iHijo};
-  ::close(oPty.iEsclavo);
-  oPty.iEsclavo = -1;
+  oPty.CerrarEsclavo();
   std::string s = oPty.Leer(20000, "(sin fin)");
   ASSERT_NE(s.find("(sin fin)"), std::string::npos) << "no line came";
   ::kill(iHijo, SIGINT);

@@ -11,34 +11,21 @@
 #include <vector>
 
 #include "run/Busqueda.h"
-#include "tests/Corrida.h"
-#include "tests/Ejecucion.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Leeme.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Procesos.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ejecucion::SinFechas;
+using leeme::Receta;
+using texto::SinFechas;
 
 const corrida::Cambios kCorto = {{"iGeneraSimple", "200"}, {"iMutaSimple", "200"},
                                  {"iGeneraAzar", "200"},   {"iMutaTodoGen", "200"},
                                  {"iMutaParcGen", "200"}};
-
-// The indented block after "<!-- receta: sNombre -->" in the README, without
-// its indent.
-std::string Receta(const std::string& sNombre) {
-  const std::string sLeeme = ejecucion::Leer(fs::path(TAZEL12_DATOS) / ".." / ".." / "README.md");
-  const std::string sMarca = "<!-- receta: " + sNombre + " -->\n";
-  std::size_t i = sLeeme.find(sMarca);
-  if (i == std::string::npos) return "";
-  i += sMarca.size();
-  std::string sReceta;
-  while (i < sLeeme.size() && sLeeme.compare(i, 4, "    ") == 0) {
-    const std::size_t iFin = sLeeme.find('\n', i);
-    sReceta += sLeeme.substr(i + 4, iFin - i - 4) + "\n";
-    i = iFin + 1;
-  }
-  return sReceta;
-}
 
 // Runs a shell script in oCarpeta with the program and its commands first on
 // the PATH; returns its exit status.
@@ -58,9 +45,8 @@ int Bash(const fs::path& oCarpeta, const std::string& sGuion, const std::string&
 class RecetaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-receta-XXXXXX";
-    ASSERT_NE(::mkdtemp(sPlantilla), nullptr);
-    oCarpeta = sPlantilla;
+    oCarpeta = archivos::CarpetaNueva("receta");
+    ASSERT_FALSE(oCarpeta.empty());
     fs::create_directory(oCarpeta / "cluster");
     corrida::EscribirAjustes(oCarpeta / "cluster" / "Tazel12.ini", corrida::kEjemplo, kCorto);
   }
@@ -71,16 +57,16 @@ class RecetaTest : public ::testing::Test {
     const fs::path o = oCarpeta / ("sola-" + std::to_string(iSemilla));
     fs::create_directory(o);
     fs::copy_file(oCarpeta / "cluster" / "Tazel12.ini", o / "Tazel12.ini");
-    EXPECT_EQ(ejecucion::Ejecutar(o, {"--semilla", std::to_string(iSemilla)}).iEstado,
+    EXPECT_EQ(procesos::Ejecutar(o, {"--semilla", std::to_string(iSemilla)}).iEstado,
               kSalidaTermino);
-    return ejecucion::Leer(o / "resultados.txt");
+    return archivos::LeerArchivo(o / "resultados.txt");
   }
 
   // semilla-N/resultados.txt: the run of seed N, whole.
   void Comprobar(int iSemilla, bool bComparar) {
     SCOPED_TRACE(iSemilla);
     const std::string s =
-        ejecucion::Leer(oCarpeta / "cluster" / ("semilla-" + std::to_string(iSemilla)) / "resultados.txt");
+        archivos::LeerArchivo(oCarpeta / "cluster" / ("semilla-" + std::to_string(iSemilla)) / "resultados.txt");
     EXPECT_NE(s.find("\nSemilla: " + std::to_string(iSemilla) + "\nFecha: "), std::string::npos);
     const std::string sFin = std::string(kTermino) + "\n";
     EXPECT_TRUE(s.size() > sFin.size() && s.substr(s.size() - sFin.size()) == sFin);
@@ -101,7 +87,7 @@ TEST_F(RecetaTest, GnuParallelRecipeRunsAsWrittenOnThisMachine) {
   ASSERT_NE(i, std::string::npos) << sReceta;
   sReceta.replace(i, kMaquinas.size(), "-S : ");
   EXPECT_EQ(Bash(oCarpeta / "cluster", sReceta), 0)
-      << ejecucion::Leer(oCarpeta / "cluster" / "receta.log");
+      << archivos::LeerArchivo(oCarpeta / "cluster" / "receta.log");
   for (int s = 1; s <= 64; ++s) Comprobar(s, s <= 3 || s == 64);
   // The settings stay where they were.
   EXPECT_TRUE(fs::exists(oCarpeta / "cluster" / "Tazel12.ini"));
@@ -111,9 +97,9 @@ TEST_F(RecetaTest, GnuParallelRecipeRunsAsWrittenOnThisMachine) {
   const std::string sTabla = Receta("tabla");
   ASSERT_NE(sTabla, "");
   EXPECT_EQ(Bash(oCarpeta / "cluster", sTabla), 0);
-  const std::string sSalida = ejecucion::Leer(oCarpeta / "cluster" / "receta.log");
+  const std::string sSalida = archivos::LeerArchivo(oCarpeta / "cluster" / "receta.log");
   int iFilas = 0, iMejores = 0;
-  for (const std::string& l : ejecucion::Lineas(sSalida)) {
+  for (const std::string& l : texto::Lineas(sSalida)) {
     if (l.find("  semilla-") == std::string::npos || l.find("/resultados.txt") == std::string::npos)
       continue;
     ++iFilas;
@@ -128,7 +114,7 @@ TEST_F(RecetaTest, SlurmScriptRunsOneTaskWithBash) {
   const std::string sReceta = Receta("slurm");
   ASSERT_EQ(sReceta.rfind("#!/bin/bash\n", 0), 0u) << sReceta;
   EXPECT_EQ(Bash(oCarpeta / "cluster", sReceta, "SLURM_ARRAY_TASK_ID=17"), 0)
-      << ejecucion::Leer(oCarpeta / "cluster" / "receta.log");
+      << archivos::LeerArchivo(oCarpeta / "cluster" / "receta.log");
   Comprobar(17, true);
   // A folder that cannot be made fails the task.
   std::ofstream(oCarpeta / "cluster" / "semilla-18") << "not a folder\n";

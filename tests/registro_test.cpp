@@ -14,11 +14,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "candidates/Azar.h"
 #include "run/Parametros.h"
+#include "tests/apoyo/Archivos.h"
 #include "tests/apoyo/Ayuda.h"
 
 namespace {
@@ -30,18 +30,9 @@ constexpr std::time_t kDomingo5DeMarzo2000 = 952265109;  // Sun Mar 05 14:05:09 
 
 const char kBanderaSimple[] = "================ SIMPLE EXPRESION ================";
 
-std::string LeerArchivo(const std::string& sRuta) {
-  std::ifstream f(sRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using archivos::LeerArchivo;
 
-template <std::size_t N>
-void Poner(char (&s)[N], const std::string& sValor) {
-  ASSERT_LT(sValor.size(), N);
-  std::memcpy(s, sValor.c_str(), sValor.size() + 1);
-}
+using ayuda::Poner;
 
 Parametros Ejemplo() {
   Parametros p{};
@@ -67,14 +58,11 @@ Parametros Ejemplo() {
 class RegistroTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sPlantilla[] = "/tmp/tazel12-registro-XXXXXX";
-    ASSERT_NE(mkdtemp(sPlantilla), nullptr);
-    oDirectorio = sPlantilla;
+    oDirectorio = archivos::CarpetaNueva("registro");
+    ASSERT_FALSE(oDirectorio.empty());
     oAnterior = std::filesystem::current_path();
     std::filesystem::current_path(oDirectorio);
-    const char* sTz = std::getenv("TZ");
-    bTeniaTz = sTz != nullptr;
-    if (bTeniaTz) sTzAnterior = sTz;
+    oZona.Guardar();
     PonerZona("UTC");
     g_iAhora = kDomingo5DeMarzo2000;
     reloj::Fijar(RelojFijo);
@@ -82,23 +70,15 @@ class RegistroTest : public ::testing::Test {
 
   void TearDown() override {
     reloj::Fijar(nullptr);
-    if (bTeniaTz)
-      setenv("TZ", sTzAnterior.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+    oZona.Reponer();
     std::filesystem::current_path(oAnterior);
     std::filesystem::remove_all(oDirectorio);
   }
 
-  static void PonerZona(const char* sZona) {
-    setenv("TZ", sZona, 1);
-    tzset();
-  }
+  static void PonerZona(const char* sZona) { ayuda::ZonaHoraria::Poner(sZona); }
 
   std::filesystem::path oDirectorio, oAnterior;
-  bool bTeniaTz = false;
-  std::string sTzAnterior;
+  ayuda::ZonaHoraria oZona;
 };
 
 const std::string kEncabezadoEjemplo = LeerArchivo(TAZEL12_DATOS "/encabezado_ejemplo.txt");

@@ -5,7 +5,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,11 +14,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -31,12 +28,19 @@
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
 #include "run/Parametros.h"
+#include "tests/apoyo/Archivos.h"
 #include "tests/apoyo/Ayuda.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Procesos.h"
+#include "tests/apoyo/Texto.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Cambios = std::vector<std::pair<std::string, std::string>>;
+using archivos::EscribirArchivo;
+using archivos::LeerArchivo;
+using corrida::Cambios;
+using texto::Lineas;
 
 // Settings of a short run that ends with "TERMINO".
 const Cambios kAjustes = {
@@ -77,26 +81,11 @@ const char kEncabezadoSinFin[] =
     "N\xFAmero de Genes m\xE1ximo: 12\n"
     "N\xFAmero de ciclos CPU: 100\n\n";
 
-std::time_t RelojFijo() { return 952265109; }
-
-std::string LeerArchivo(const fs::path& oRuta) {
-  std::ifstream f(oRuta, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void EscribirArchivo(const fs::path& oRuta, const std::string& sTexto) {
-  std::ofstream f(oRuta, std::ios::binary | std::ios::trunc);
-  f << sTexto;
-}
+using corrida::RelojFijo;
 
 // kAjustes, then the changes: the last line of a key wins.
 void EscribirAjustes(const fs::path& oCarpeta, const Cambios& oCambios = {}) {
-  std::string s;
-  for (const auto& [k, v] : kAjustes) s += k + "=" + v + ";\n";
-  for (const auto& [k, v] : oCambios) s += k + "=" + v + ";\n";
-  EscribirArchivo(oCarpeta / kArchivoAjustes, s);
+  corrida::EscribirAjustes(oCarpeta / kArchivoAjustes, kAjustes, oCambios);
 }
 
 // The program in a folder of its own, with standard output and standard
@@ -124,35 +113,13 @@ pid_t Lanzar(const fs::path& oCarpeta, bool bComoUsuario = false) {
 }
 
 // The exit status, or -1 when the program had to be killed after iLimite.
-int Esperar(pid_t iHijo, std::chrono::milliseconds iLimite = std::chrono::seconds(60)) {
-  const auto oFin = std::chrono::steady_clock::now() + iLimite;
-  for (;;) {
-    int iEstado = 0;
-    const pid_t r = ::waitpid(iHijo, &iEstado, WNOHANG);
-    if (r == iHijo) return WIFEXITED(iEstado) ? WEXITSTATUS(iEstado) : 128 + WTERMSIG(iEstado);
-    if (r < 0) return -2;
-    if (std::chrono::steady_clock::now() > oFin) {
-      ::kill(iHijo, SIGKILL);
-      ::waitpid(iHijo, &iEstado, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
-std::vector<std::string> Lineas(const std::string& s) {
-  std::vector<std::string> v;
-  std::stringstream ss(s);
-  for (std::string l; std::getline(ss, l);) v.push_back(l);
-  return v;
-}
+int Esperar(pid_t iHijo) { return procesos::EsperarEstado(iHijo, std::chrono::seconds(60)); }
 
 class RobustezTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string sPlantilla = (fs::temp_directory_path() / "tazel12-robustez-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(sPlantilla.data()), nullptr);
-    oCarpeta = sPlantilla;
+    oCarpeta = archivos::CarpetaNueva("robustez");
+    ASSERT_FALSE(oCarpeta.empty());
     oAnterior = fs::current_path();
     iEstado = azar::g_iEstado;
   }

@@ -12,8 +12,9 @@
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 #include "run/Parametros.h"
-#include "tests/Corrida.h"
-#include "tests/Ejecucion.h"
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Texto.h"
 #include "tests/apoyo/LecturaRegistro.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using corrida::Cambios;
 using corrida::kEjemplo;
-using ejecucion::SinFechas;
+using texto::SinFechas;
 
 // The clock of the date lines (and of the seeds, without --semilla): fixed,
 // or moving on a second at every reading.
@@ -79,7 +80,7 @@ class SemillaTest : public corrida::CorridaTest {
     corrida::EscribirAjustes("Tazel12.ini", kEjemplo, oCambios);
     EXPECT_EQ(Tazel12(o), kSalidaTermino);
     fs::current_path(oDirectorio);
-    return corrida::LeerArchivo(oCarpeta / "resultados.txt");
+    return archivos::LeerArchivo(oCarpeta / "resultados.txt");
   }
 };
 
@@ -116,7 +117,7 @@ TEST_F(SemillaTest, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
     ASSERT_NE(sA.find("Intento: "), std::string::npos);
     EXPECT_NE(sA, sB) << "the dates come from the clock";
     EXPECT_EQ(SinFechas(sA), SinFechas(sB));
-    EXPECT_NE(SinFechas(ejecucion::SinSemilla(sA)), SinFechas(ejecucion::SinSemilla(sC)));
+    EXPECT_NE(SinFechas(texto::SinSemilla(sA)), SinFechas(texto::SinSemilla(sC)));
   }
 }
 
@@ -147,15 +148,15 @@ TEST_F(SemillaTest, ASeedIsTheClockStoppedAtThatSecond) {
     // The dates are read from the clock, the seeds never: the k-th date line
     // has the k-th reading.
     EXPECT_EQ(g_iReloj - iInicio,
-              static_cast<std::time_t>(ejecucion::Lineas(sParado).size() -
-                                       ejecucion::Lineas(SinFechas(sParado)).size()));
+              static_cast<std::time_t>(texto::Lineas(sParado).size() -
+                                       texto::Lineas(SinFechas(sParado)).size()));
 
     const std::size_t iFin = FinDelEncabezado(sParado);
     ASSERT_NE(iFin, std::string::npos);
     std::string sEsperado =
         sParado.substr(0, iFin) + "Semilla: " + std::to_string(c.iSemilla) + "\n";
     std::time_t iFecha = iInicio;
-    for (const std::string& l : ejecucion::Lineas(sParado.substr(iFin))) {
+    for (const std::string& l : texto::Lineas(sParado.substr(iFin))) {
       if (l.rfind("Fecha: ", 0) == 0) {
         char sFecha[64];
         TextoFecha(iFecha++, sFecha);
@@ -296,7 +297,7 @@ TEST_F(SemillaTest, TheFilesOfTheseRunsAreWholeRunsToTheReader) {
   const std::string kLinea = "Semilla: 4294967295\n";
   const std::size_t iSemilla = sCorrida.find(kLinea);
   ASSERT_NE(iSemilla, std::string::npos);
-  const std::string sSinSemilla = ejecucion::SinSemilla(sCorrida);
+  const std::string sSinSemilla = texto::SinSemilla(sCorrida);
   std::string sSemillaTarde = sSinSemilla;
   sSemillaTarde.insert(sSemillaTarde.find("Intento: ["), kLinea);
   const auto Cambiada = [&](const std::string& sLinea) {

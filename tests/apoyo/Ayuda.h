@@ -7,8 +7,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "candidates/Gen.h"
@@ -41,6 +44,40 @@ inline Gen HacerGen(char cTipo, char cVariable, char cComparador, char cVarExpr,
   o.iSalto = iSalto;
   return o;
 }
+
+// sValor into a text field of a record, terminated; a value the field
+// cannot hold is a fault of the test.
+template <std::size_t N>
+void Poner(char (&s)[N], const std::string& sValor) {
+  ASSERT_LT(sValor.size(), N);
+  std::memcpy(s, sValor.c_str(), sValor.size() + 1);
+}
+
+// The time zone of the process (TZ) changed by a test and put back as it
+// was: Guardar before the first change, Reponer at the end.
+class ZonaHoraria {
+ public:
+  void Guardar() {
+    const char* s = std::getenv("TZ");
+    bTenia = s != nullptr;
+    if (bTenia) sAnterior = s;
+  }
+  static void Poner(const char* sZona) {
+    setenv("TZ", sZona, 1);
+    tzset();
+  }
+  void Reponer() const {
+    if (bTenia)
+      setenv("TZ", sAnterior.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool bTenia = false;
+  std::string sAnterior;
+};
 
 // std::mt19937 itself, the same draws, with results of 32 bits rather than
 // the platform's uint_fast32_t, so that they go into uint32_t as they are.

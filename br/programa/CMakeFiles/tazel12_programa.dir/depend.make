@@ -1,2 +1,0 @@
-# Empty dependencies file for tazel12_programa.
-# This may be replaced when dependencies are built.

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/lead/br/tests/tazel12_tests[1]_tests.cmake")
-  include("/work/wt/lead/br/tests/tazel12_tests[1]_tests.cmake")
-else()
-  add_test(tazel12_tests_NOT_BUILT tazel12_tests_NOT_BUILT)
-endif()
