@@ -5,10 +5,7 @@
 #pragma once
 
 #include <array>
-#include <bit>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
 
@@ -204,51 +201,3 @@ struct Codigo {
     iFin = 1;
   }
 };
-
-// A byte that normalising may change or remove, or the NUL: below 33, from
-// 128 on, or a capital. (Code 31 stays, but is so rare that it goes the slow
-// way.)
-inline bool Marcado(unsigned char c) { return c < 33 || c >= 128 || (c >= 'A' && c <= 'Z'); }
-
-// Eight bytes at a time: every search attempt looks at every gene's text,
-// and most are clean texts that differ from the last one compiled. Inline
-// in the loop over a program's genes, which keeps its constants.
-inline Codigo::Revision Codigo::Revisar(const char* sTexto) const {
-  bool bIgual = bFuenteValida;
-  std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    using U = std::uint64_t;
-    constexpr U kUnos = 0x0101010101010101u;
-    constexpr U kAltos = kUnos * 0x80;
-    for (; i + 8 <= kTamFuente; i += 8) {
-      U w, f;
-      std::memcpy(&w, sTexto + i, 8);
-      std::memcpy(&f, sFuente + i, 8);
-      // The top bit of each marked byte. Below 33 may also mark bytes above
-      // one that is, never below it, and the two others mark bytes exactly:
-      // the lowest mark is exact.
-      const U w7 = w & ~kAltos;
-      const U iBajos = (w - kUnos * 33) & ~w & kAltos;
-      const U iMayusculas = (kUnos * (127 + 'Z' + 1) - w7) & ~w & (w7 + kUnos * (128 - 'A')) & kAltos;
-      const U iMarcas = iBajos | (w & kAltos) | iMayusculas;
-      if (iMarcas == 0) {
-        bIgual &= w == f;
-        continue;
-      }
-      const int iBit = std::countr_zero(iMarcas) - 7;  // the marked byte's lowest bit
-      if (((w >> iBit) & 0xFF) != 0) return Revision::kSucio;
-      // The text ends in this word: the same text up to its NUL.
-      const U iHasta = iBit == 56 ? ~U{0} : (U{1} << (iBit + 8)) - 1;
-      bIgual &= ((w ^ f) & iHasta) == 0;
-      return bIgual ? Revision::kIgual : Revision::kLimpio;
-    }
-  }
-  for (; i < kTamFuente; ++i) {
-    const unsigned char c = static_cast<unsigned char>(sTexto[i]);
-    bIgual &= sTexto[i] == sFuente[i];
-    if (c == '\0') return bIgual ? Revision::kIgual : Revision::kLimpio;
-    if (Marcado(c)) return Revision::kSucio;
-  }
-  // No NUL within the bytes of a gene's text.
-  return Revision::kSucio;
-}
