@@ -64,9 +64,14 @@ struct SerVivo : Ejecutable {
     }
   }
   // One run of the program with X = fX; marks the genes it visits.
-  float Ejecutar(float fX) {
-    return Correr(fX, TablaGenes{&aGenes[0].bEjecutado, aGenes[0].sExpresion, sizeof(Gen)});
+  float Ejecutar(float fX) { return Correr(fX, TablaDeGenes()); }
+  // The runs of the samples in turn, summed as the fitness, up to the first
+  // sample after which the sum is not below fCota (Ejecutable::Aproximar).
+  float Aproximar(const float* aEntradas, const float* aSalidas, std::uint32_t iNumValores,
+                  float fCota) {
+    return Ejecutable::Aproximar(aEntradas, aSalidas, iNumValores, fCota, TablaDeGenes());
   }
+  TablaGenes TablaDeGenes() { return TablaGenes{&aGenes[0].bEjecutado, aGenes[0].sExpresion, sizeof(Gen)}; }
 
   // Writes the C-like listing into sListado, never more than iTam bytes.
   void Listar(char* sListado, std::size_t iTam = kTamListado) const;

@@ -21,6 +21,13 @@ constexpr float kPenalizacion = 9999999.0f;
 // or not a number (|f| < kPenalizacion is false for a NaN as well).
 inline bool FueraDeRango(float f) { return !(std::fabs(f) < kPenalizacion); }
 
+// The fitness after one more sample: the difference and the sum in double,
+// the sum a float again after every sample.
+inline float SumarAproximacion(float fAprox, float fResultado, float fObjetivo) {
+  return static_cast<float>(static_cast<double>(fAprox) +
+                            std::fabs(static_cast<double>(fResultado) - static_cast<double>(fObjetivo)));
+}
+
 // The gene records of the program's owner, as a run reads and marks them:
 // gene j's executed flag and text are j * iPaso bytes after pBanderas and
 // after sTextos.
@@ -50,5 +57,36 @@ struct Ejecutable {
     aCodigos[j].Pendiente();
   }
   // One run from gene 1 with X = fX: the final Y, or kPenalizacion.
-  float Correr(float fX, const TablaGenes& oGenes);
+  float Correr(float fX, const TablaGenes& oGenes) {
+    Muestras m{&fX, nullptr, 1, 0, 0.0f, 0.0f, 0.0f};
+    return Interpretar<false>(m, oGenes);
+  }
+  // A run for each of the iNumValores samples in turn, X = aEntradas[i],
+  // its result summed against aSalidas[i] through SumarAproximacion: the
+  // sum, which ends at the first sample after which it is not below fCota
+  // (it never decreases, so later samples could not bring it below).
+  float Aproximar(const float* aEntradas, const float* aSalidas, std::uint32_t iNumValores,
+                  float fCota, const TablaGenes& oGenes) {
+    if (iNumValores == 0) return 0.0f;
+    Muestras m{aEntradas, aSalidas, iNumValores, 0, fCota, 0.0f, 0.0f};
+    return Interpretar<true>(m, oGenes);
+  }
+
+ private:
+  // Where the runs of a candidate's samples stand. The interpreter reads it
+  // through a reference only between runs, so that it takes no register
+  // from the steps.
+  struct Muestras {
+    const float* aEntradas;
+    const float* aSalidas;
+    std::uint32_t iNumValores;  // at least 1
+    std::uint32_t iMuestra;     // the sample being run
+    float fCota;
+    float fAprox;               // the sum so far; a single run's result
+    float fResultado;           // the result of the run that ended
+  };
+  // Both in one body, so that the runs of a candidate's samples follow one
+  // another without a call and a set-up of their own.
+  template <bool bMuestras>
+  float Interpretar(Muestras& m, const TablaGenes& oGenes);
 };

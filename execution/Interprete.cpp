@@ -15,7 +15,8 @@
 
 // Each step jumps straight to the next one's code through the table, so that
 // every kind of step has its own indirect jump for the processor to predict.
-float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
+template <bool bMuestras>
+float Ejecutable::Interpretar(Muestras& m, const TablaGenes& oGenes) {
 #if TAZEL12_GOTO_CALCULADO
   static const void* const kEtiquetas[] = {
 #define TAZEL12_ETIQUETA(n) &&l##n,
@@ -26,25 +27,28 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
   // In locals: a flag's store may alias any byte, the table included.
   std::uint8_t* const pBanderas = oGenes.pBanderas;
   const std::size_t iPaso = oGenes.iPaso;
-  float aVariables[4] = {0.0f, fX, 0.0f, 0.0f};
+  const std::size_t iPrimero = iNumGenes >= 1 ? 1u : 0u;
+  float aVariables[4];
   float aGrupos[kMaxFilas];
-  // 64 bits, so that even a limit of 4294967295 visits is reached.
+  // The visits of all the samples' runs so far, and where this run's limit
+  // lies among them: 64 bits, so that even limits of 4294967295 visits are
+  // reached.
   std::uint64_t iVisitas = 0;
-  const std::uint64_t iLimite = iNumCiclos;
-  std::size_t j = 0;
-  const PasoCodigo* q = nullptr;
-  float x = 0.0f;          // the gene's input
-  float fCadena = 0.0f;    // the "/" chain being formed
-  float fProducto = 0.0f;  // the product of the term's earlier chains
-  double dSuma = 0.0;      // the terms so far of a row of several
-  float fPrimero = 0.0f;   // the first term of a row of two
-  float f = 0.0f;          // the value of a row, in the end of the expression
+  std::uint64_t iTope;
+  std::size_t j;
+  const PasoCodigo* q;
+  float x;          // the gene's input
+  float fCadena;    // the "/" chain being formed
+  float fProducto;  // the product of the term's earlier chains
+  double dSuma;     // the terms so far of a row of several
+  float fPrimero;   // the first term of a row of two
+  float f;          // the value of a row, in the end of the expression
 
   // Every run ends here, with its result.
-#define TAZEL12_DEVOLVER(v)     \
-  do {                          \
-    iVisitasHechas += iVisitas; \
-    return (v);                 \
+#define TAZEL12_DEVOLVER(v) \
+  do {                      \
+    m.fResultado = (v);     \
+    goto lFinCorrida;       \
   } while (0)
 #if TAZEL12_GOTO_CALCULADO
 #define TAZEL12_SALTAR() goto* kEtiquetas[static_cast<int>(q->eTipo)]
@@ -62,7 +66,7 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
     j = (g);                                                                   \
     if (j == 0) TAZEL12_DEVOLVER(aVariables[2]);                                \
     pBanderas[j * iPaso] = 1; /* also the gene whose visit breaks the limit */ \
-    if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);                  \
+    if (++iVisitas > iTope) TAZEL12_DEVOLVER(kPenalizacion);                  \
     x = aVariables[aCodigos[j].iRanuraX];                                      \
     q = aCodigos[j].aPasos;                                                    \
     TAZEL12_SALTAR();                                                          \
@@ -71,7 +75,27 @@ float Ejecutable::Correr(float fX, const TablaGenes& oGenes) {
   // of range, not a number. |f| < 9999999 is false for a NaN as well.
 #define TAZEL12_FUERA_DE_RANGO() FueraDeRango(f)
 
-  TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
+lEmpezar:
+  // Every run starts from the same state, whatever the one before left.
+  aVariables[0] = 0.0f;
+  aVariables[1] = m.aEntradas[m.iMuestra];
+  aVariables[2] = 0.0f;
+  aVariables[3] = 0.0f;
+  iTope = iVisitas + iNumCiclos;
+  x = fCadena = fProducto = fPrimero = f = 0.0f;
+  dSuma = 0.0;
+  TAZEL12_VISITAR(iPrimero);
+
+lFinCorrida:
+  if constexpr (bMuestras) {
+    m.fAprox = SumarAproximacion(m.fAprox, m.fResultado, m.aSalidas[m.iMuestra]);
+    if (m.fAprox < m.fCota && ++m.iMuestra < m.iNumValores) goto lEmpezar;
+  } else {
+    m.fAprox = m.fResultado;
+    if (++m.iMuestra < m.iNumValores) goto lEmpezar;
+  }
+  iVisitasHechas += iVisitas;
+  return m.fAprox;
 
 #if !TAZEL12_GOTO_CALCULADO
 lDespachar:
@@ -363,7 +387,7 @@ lAsignarSigue:
   x = f;
   j = q->b;
   pBanderas[j * iPaso] = 1;
-  if (++iVisitas > iLimite) TAZEL12_DEVOLVER(kPenalizacion);
+  if (++iVisitas > iTope) TAZEL12_DEVOLVER(kPenalizacion);
   q = aCodigos[j].aPasos;
   TAZEL12_SALTAR();
 lSiIgual:
@@ -388,3 +412,6 @@ lSiNunca:
 #undef TAZEL12_SEGUIR
 #undef TAZEL12_SALTAR
 }
+
+template float Ejecutable::Interpretar<false>(Muestras&, const TablaGenes&);
+template float Ejecutable::Interpretar<true>(Muestras&, const TablaGenes&);

@@ -144,16 +144,12 @@ void Busqueda::CandidatoFase() {
 
 void Busqueda::Evaluar() {
   oSerVivo.Compilar();
-  float f = 0.0f;
-  for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
-    f = SumarAproximacion(f, oSerVivo.Ejecutar(oEntrada.aValores[i]), oSalidas.aValores[i]);
-    // The sum never decreases (each term is at least 0, and rounding keeps
-    // the order), and once not a number it stays so: a candidate that is not
-    // below the best now never will be. Its flags and its exact sum are never
-    // read, so the remaining samples are not run.
-    if (!(f < fMejorAprox)) break;
-  }
-  fAprox = f;
+  // The sum never decreases (each term is at least 0, and rounding keeps the
+  // order), and once not a number it stays so: a candidate that is not below
+  // the best after a sample never will be. Its flags and its exact sum are
+  // never read, so the remaining samples are not run.
+  fAprox = oSerVivo.Aproximar(oEntrada.aValores, oSalidas.aValores, oEntrada.iNumValores,
+                              fMejorAprox);
 }
 
 int Busqueda::Iniciar() {

@@ -1,7 +1,6 @@
 // The entry point's work: set-up, the five phases and the end of the run.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "candidates/MejorSerVivo.h"
@@ -12,13 +11,6 @@
 #include "run/Progreso.h"
 #include "run/Registro.h"
 #include "run/Serie.h"
-
-// The fitness after one more sample: the difference and the sum in double,
-// the sum a float again after every sample.
-inline float SumarAproximacion(float fAprox, float fResultado, float fObjetivo) {
-  return static_cast<float>(static_cast<double>(fAprox) +
-                            std::fabs(static_cast<double>(fResultado) - static_cast<double>(fObjetivo)));
-}
 
 struct Busqueda {
   Parametros oParametros;

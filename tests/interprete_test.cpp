@@ -13,6 +13,7 @@
 #include <string>
 
 #include "candidates/Azar.h"
+#include "candidates/MejorSerVivo.h"
 #include "candidates/SerVivo.h"
 #include "tests/apoyo/Ayuda.h"
 
@@ -625,6 +626,66 @@ TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
       ADD_FAILURE() << "x = " << fX << ": steps " << fPasos << ", reference " << fRef;
     }
   }
+}
+
+// A candidate's samples run in one go: the same sum, to the bit, as one run a
+// sample summed as it comes, ending after the same sample whatever the bound
+// (not a number and infinities among them), with the same executed flags and
+// the same count of gene visits.
+TEST(InterpreteReferencia, SamplesRunInOneGoSumAsRunsOneByOne) {
+  ayuda::Mt32 oAzar(777);
+  auto p = std::make_unique<SerVivo>();
+  auto pUno = std::make_unique<SerVivo>();
+  int iCortadas = 0;  // sums that ended before the last sample
+  int iEnteras = 0;   // sums of every sample that stayed finite
+  ASSERT_EQ(p->oGenerador.CrearTabla(30, 50, 20), 1);
+  for (int iPrograma = 0; iPrograma < 3000; ++iPrograma) {
+    azar::g_iEstado = oAzar() & 0x7FFFFFFFu;
+    p->GenerarPrograma(0, 1 + oAzar() % 30, 1 + oAzar() % 99, 1 + oAzar() % 99, 1 + oAzar() % 9,
+                       1 + oAzar() % 9, 1 + oAzar() % 9, 1 + oAzar() % 9, 1 + oAzar() % 9,
+                       1 + oAzar() % 9, 1 + oAzar() % 9, 1 + oAzar() % 9, 1 + oAzar() % 12, 50,
+                       20, 30);
+    if (oAzar() % 8 == 0)
+      std::strcpy(p->aGenes[1 + oAzar() % p->iNumGenes].sExpresion,
+                  kTextosDificiles[oAzar() % std::size(kTextosDificiles)]);
+    const std::uint32_t kCiclos[] = {0, 1, 3, 30, 1000, 1000};
+    p->iNumCiclos = kCiclos[oAzar() % std::size(kCiclos)];
+    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j].bEjecutado = 0;
+    float aEntradas[50];
+    float aSalidas[50];
+    const std::uint32_t n = oAzar() % 51;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      aEntradas[i] = EntradaAlAzar(oAzar);
+      aSalidas[i] = oAzar() % 4 ? static_cast<float>(oAzar() % 200) / 8.0f : EntradaAlAzar(oAzar);
+    }
+    const float kCotas[] = {kInf, kSinMejorAprox, 0.0f, kNaN, -1.0f, 40.0f, 400.0f, 4e6f};
+    const float fCota = kCotas[oAzar() % std::size(kCotas)];
+    p->Compilar();
+    *pUno = *p;
+    const std::uint64_t iAntes = p->iVisitasHechas;
+    const float fJuntas = p->Aproximar(aEntradas, aSalidas, n, fCota);
+    float fUna = 0.0f;
+    std::uint32_t i = 0;
+    while (i < n) {
+      fUna = SumarAproximacion(fUna, pUno->Ejecutar(aEntradas[i]), aSalidas[i]);
+      ++i;
+      if (!(fUna < fCota)) break;
+    }
+    iCortadas += i < n;
+    iEnteras += i == n && n > 0 && std::isfinite(fUna) && fUna < kPenalizacion;
+    std::string sMarcas, sMarcasUna;
+    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) {
+      sMarcas += p->aGenes[j].bEjecutado ? '1' : '0';
+      sMarcasUna += pUno->aGenes[j].bEjecutado ? '1' : '0';
+    }
+    SCOPED_TRACE(testing::Message() << "program " << iPrograma << ", " << n << " samples, bound "
+                                    << fCota << ", cycles " << p->iNumCiclos);
+    ASSERT_TRUE(MismoFloat(fJuntas, fUna)) << fJuntas << " against " << fUna;
+    ASSERT_EQ(sMarcas, sMarcasUna);
+    ASSERT_EQ(p->iVisitasHechas - iAntes, pUno->iVisitasHechas - iAntes);
+  }
+  EXPECT_GT(iCortadas, 300);
+  EXPECT_GT(iEnteras, 40);
 }
 
 }  // namespace
