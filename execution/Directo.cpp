@@ -36,13 +36,27 @@ struct Fila {
   float fProducto;        // the product of the term's earlier chains; 1 * v is v, to the bit
   float fCadena;          // the "/" chain being formed
   std::uint32_t iSigno;   // the sign bit of the current term
-  char cOperador;         // before the next operand
+  // The operator before the next operand: whether it is "/", and as masks
+  // for the other three, all ones for a "*" (which goes on with the term),
+  // the sign bit for a "-" (which begins a negative one).
+  char cOperador;
+  std::uint32_t iMul;
+  std::uint32_t iSignoSiguiente;
 };
+
+constexpr std::uint32_t kBitSigno = 0x80000000u;
+constexpr std::uint32_t kBitsUno = 0x3F800000u;  // 1.0f
 
 // Before its first operand a row reads as "1 * 1 *": the first operand then
 // leaves the product at 1 and itself as the chain.
-constexpr Fila kFilaNueva{-0.0, 1.0f, 1.0f, 0u, '*'};
-constexpr std::uint32_t kBitSigno = 0x80000000u;
+constexpr Fila kFilaNueva{-0.0, 1.0f, 1.0f, 0u, '*', ~0u, 0u};
+
+// The operator masks of Fila by character.
+constexpr auto kMascarasMul = [] {
+  std::array<std::uint32_t, 256> a{};
+  a['*'] = ~0u;
+  return a;
+}();
 
 // a if b, otherwise c, by masks on the bits: operators and operands come at
 // random, so that a branch on them would be mispredicted every other time.
@@ -67,11 +81,11 @@ inline void Aplicar(Fila& o, float v, bool& bFalla) {
     return;
   }
   // "*" goes on with the term; "+" and "-" end it and begin the next.
-  const bool bMul = o.cOperador == '*';
-  const float t = o.fProducto * o.fCadena;
-  o.dSuma += static_cast<double>(Elegir(bMul, -0.0f, ConSigno(o, t)));
-  o.iSigno = Elegir(bMul, o.iSigno, o.cOperador == '-' ? kBitSigno : 0u);
-  o.fProducto = Elegir(bMul, t, 1.0f);
+  const std::uint32_t m = o.iMul;
+  const std::uint32_t t = std::bit_cast<std::uint32_t>(o.fProducto * o.fCadena);
+  o.dSuma += static_cast<double>(std::bit_cast<float>(((t ^ o.iSigno) & ~m) | (kBitSigno & m)));
+  o.iSigno = (o.iSigno & m) | o.iSignoSiguiente;
+  o.fProducto = std::bit_cast<float>((t & m) | (kBitsUno & ~m));
   o.fCadena = v;
 }
 
@@ -118,6 +132,8 @@ Directo EvaluarDirecto(const char* sTexto, float fX, float* pf) {
     if (p > pFin) return Directo::kCompilar;
     if (kClases[c] == kOperador) {
       o.cOperador = static_cast<char>(c);
+      o.iMul = kMascarasMul[c];
+      o.iSignoSiguiente = c == '-' ? kBitSigno : 0u;
       continue;
     }
     if (c != '\0' || iAbiertas > 0) return Directo::kCompilar;
