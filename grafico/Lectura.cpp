@@ -339,13 +339,25 @@ int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo, std
     return kNoEsResultados;
   }
 
-  // The entries: banners and improvements, each with its listing.
+  // The entries: banners and improvements, each with its listing. A run's
+  // phases only go forward, nothing follows its end, and its fitness never
+  // rises: where they do, two runs appended to the file at once, and their
+  // entries cannot be told apart.
+  auto Mezcla = [&](const std::string& l, const char* sQue) {
+    sMotivo = "mezcla en " + sCual + " las entradas de dos corridas que escribieron a la vez: " +
+              Citar(l) + " " + sQue + "; d\xE9 a cada corrida su propio archivo";
+    return kNoEsResultados;
+  };
   std::uint32_t iFase = 0;
   while (i < iFin) {
     const std::string& l = aLineas[i];
     if (Empieza(l, kBandera)) {
+      if (o.bTerminada) return Mezcla(l, "sigue al fin de la corrida");
       for (std::uint32_t f = 1; f <= kNumFases; ++f)
-        if (l == kBanderas[f]) iFase = f;
+        if (l == kBanderas[f]) {
+          if (f <= iFase) return Mezcla(l, "vuelve a una fase ya empezada");
+          iFase = f;
+        }
       if (l == kTermino) o.bTerminada = true;
       ++i;
       continue;
@@ -372,6 +384,9 @@ int LeerCorrida(const std::string& sBruto, Corrida& o, std::string& sMotivo, std
       sMotivo = "tiene una l\xEDnea de mejora da\xF1" "ada: " + Citar(l);
       return kNoEsResultados;
     }
+    if (o.bTerminada) return Mezcla(l, "sigue al fin de la corrida");
+    if (!o.aMejoras.empty() && m.dAprox > o.aMejoras.back().dAprox)
+      return Mezcla(l, "es peor que la mejora anterior");
     i = LeerListado(aLineas, i, iFin, m);
     o.aMejoras.push_back(std::move(m));
   }

@@ -165,7 +165,7 @@ struct Archivo {
 
 std::string NombreFase(std::uint32_t iFase) { return kNombresFase[iFase < 1 || iFase > kNumFases ? 1 : iFase]; }
 
-// "mejora 3 de 5 (intento 41 de MUTA SIMPLE, aproximación 0.000000)"
+// "mejora 3 de 5 (intento 41 de MUTA SIMPLE, aproximaci\xF3n 0.000000)"
 std::string Mejora(const grafico::Corrida& o, std::size_t iMejora) {
   const grafico::Mejora& m = o.aMejoras[iMejora];
   return "mejora " + std::to_string(iMejora + 1) + " de " + std::to_string(o.aMejoras.size()) + " (intento " +

@@ -378,6 +378,53 @@ TEST_F(GraficoTest, ReadsTheLastRunOfRealResultsFiles) {
   }
 }
 
+// Two runs that append to one file at once mix their entries; the reader
+// says so rather than give one run's program as the other's.
+TEST_F(GraficoTest, EntriesOfTwoRunsAtOnceAreRefused) {
+  const std::string s = Resultados(kOrigenes[0]);
+  const std::size_t iEntradas = s.find("Fecha: ");
+  ASSERT_NE(iEntradas, std::string::npos);
+  const std::string sCabecera = s.substr(0, iEntradas), sEntradas = s.substr(iEntradas);
+  // The entries up to the first improvement (a date and a banner), and the
+  // first two improvements, each with its listing.
+  const std::size_t iPrimera = sEntradas.find("Intento: ");
+  const std::size_t iSegunda = sEntradas.find("Intento: ", iPrimera + 1);
+  const std::size_t iTercera = sEntradas.find("Intento: ", iSegunda + 1);
+  ASSERT_NE(iTercera, std::string::npos) << "the run needs three improvements";
+  const std::string sInicio = sEntradas.substr(0, iPrimera);
+  const std::string sMejora1 = sEntradas.substr(iPrimera, iSegunda - iPrimera);
+  const std::string sMejora2 = sEntradas.substr(iSegunda, iTercera - iSegunda);
+  struct Caso {
+    int iLinea;
+    std::string sTexto;
+    const char* sQue;  // nullptr: it reads
+  };
+  const Caso kCasos[] = {
+      // Both headers first, then the entries of both.
+      {__LINE__, sCabecera + sCabecera + sEntradas + sEntradas, "sigue al fin de la corrida"},
+      {__LINE__, sCabecera + sCabecera + sInicio + sMejora1 + sInicio + sMejora1,
+       "vuelve a una fase ya empezada"},
+      {__LINE__, sCabecera + sInicio + sMejora1 + sMejora2 + sMejora1,
+       "es peor que la mejora anterior"},
+      // One run after the other is no mix.
+      {__LINE__, s + s, nullptr},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    grafico::Corrida o;
+    std::string sMotivo;
+    const int iLeida = grafico::LeerCorrida(c.sTexto, o, sMotivo);
+    if (!c.sQue) {
+      EXPECT_EQ(iLeida, grafico::kBien) << sMotivo;
+      continue;
+    }
+    EXPECT_EQ(iLeida, grafico::kNoEsResultados);
+    EXPECT_EQ(sMotivo.rfind("mezcla en su \xFAltima corrida las entradas de dos corridas", 0), 0u)
+        << sMotivo;
+    EXPECT_NE(sMotivo.find(c.sQue), std::string::npos) << sMotivo;
+  }
+}
+
 TEST_F(GraficoTest, EveryLoggedProgramGivesItsLoggedFitnessAgain) {
   for (const auto& o : kOrigenes) {
     SCOPED_TRACE(std::to_string(o.iLinea) + ": " + o.sQue);

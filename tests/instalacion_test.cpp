@@ -115,7 +115,8 @@ TEST_F(InstalacionTest, InstallPutsCommandsManualAndExamplesInThePrefix) {
   const Orden oTexto =
       Ejecutar(oRaiz, "LC_ALL=C.UTF-8 MANWIDTH=200 man -l '" + oPagina.string() + "'");
   const std::string& sPagina = oTexto.sSalida;
-  for (const char* sSeccion : {"NOMBRE", "SINOPSIS", "DESCRIPCIÓN", "OPCIONES", "AJUSTES", "AVISOS",
+  // Rendered in UTF-8, as the locale asks.
+  for (const char* sSeccion : {"NOMBRE", "SINOPSIS", "DESCRIPCI\xC3\x93N", "OPCIONES", "AJUSTES", "AVISOS",
                                "ESTADO DE SALIDA", "ARCHIVOS", "ENTORNO"})
     EXPECT_NE(sPagina.find(std::string("\n") + sSeccion + "\n"), std::string::npos) << sSeccion;
   const std::string sAyuda =
