@@ -59,7 +59,7 @@ struct Ejecutable {
   // One run from gene 1 with X = fX: the final Y, or kPenalizacion.
   float Correr(float fX, const TablaGenes& oGenes) {
     Muestras m{&fX, nullptr, 1, 0, 0.0f, 0.0f, 0.0f};
-    return Interpretar<false>(m, oGenes);
+    return Interpretar<false>(fX, m, oGenes);
   }
   // A run for each of the iNumValores samples in turn, X = aEntradas[i],
   // its result summed against aSalidas[i] through SumarAproximacion: the
@@ -69,7 +69,7 @@ struct Ejecutable {
                   float fCota, const TablaGenes& oGenes) {
     if (iNumValores == 0) return 0.0f;
     Muestras m{aEntradas, aSalidas, iNumValores, 0, fCota, 0.0f, 0.0f};
-    return Interpretar<true>(m, oGenes);
+    return Interpretar<true>(aEntradas[0], m, oGenes);
   }
 
  private:
@@ -86,7 +86,8 @@ struct Ejecutable {
     float fResultado;           // the result of the run that ended
   };
   // Both in one body, so that the runs of a candidate's samples follow one
-  // another without a call and a set-up of their own.
+  // another without a call and a set-up of their own. fX is the first
+  // sample's input, in a register where m is in memory.
   template <bool bMuestras>
-  float Interpretar(Muestras& m, const TablaGenes& oGenes);
+  float Interpretar(float fX, Muestras& m, const TablaGenes& oGenes);
 };

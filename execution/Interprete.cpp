@@ -16,7 +16,7 @@
 // Each step jumps straight to the next one's code through the table, so that
 // every kind of step has its own indirect jump for the processor to predict.
 template <bool bMuestras>
-float Ejecutable::Interpretar(Muestras& m, const TablaGenes& oGenes) {
+float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
 #if TAZEL12_GOTO_CALCULADO
   static const void* const kEtiquetas[] = {
 #define TAZEL12_ETIQUETA(n) &&l##n,
@@ -78,7 +78,7 @@ float Ejecutable::Interpretar(Muestras& m, const TablaGenes& oGenes) {
 lEmpezar:
   // Every run starts from the same state, whatever the one before left.
   aVariables[0] = 0.0f;
-  aVariables[1] = m.aEntradas[m.iMuestra];
+  aVariables[1] = fX;
   aVariables[2] = 0.0f;
   aVariables[3] = 0.0f;
   iTope = iVisitas + iNumCiclos;
@@ -89,10 +89,13 @@ lEmpezar:
 lFinCorrida:
   if constexpr (bMuestras) {
     m.fAprox = SumarAproximacion(m.fAprox, m.fResultado, m.aSalidas[m.iMuestra]);
-    if (m.fAprox < m.fCota && ++m.iMuestra < m.iNumValores) goto lEmpezar;
+    if (m.fAprox < m.fCota && ++m.iMuestra < m.iNumValores) {
+      fX = m.aEntradas[m.iMuestra];
+      goto lEmpezar;
+    }
   } else {
     m.fAprox = m.fResultado;
-    if (++m.iMuestra < m.iNumValores) goto lEmpezar;
+    if (++m.iMuestra < m.iNumValores) goto lEmpezar;  // never: a single run
   }
   iVisitasHechas += iVisitas;
   return m.fAprox;
@@ -413,5 +416,5 @@ lSiNunca:
 #undef TAZEL12_SALTAR
 }
 
-template float Ejecutable::Interpretar<false>(Muestras&, const TablaGenes&);
-template float Ejecutable::Interpretar<true>(Muestras&, const TablaGenes&);
+template float Ejecutable::Interpretar<false>(float, Muestras&, const TablaGenes&);
+template float Ejecutable::Interpretar<true>(float, Muestras&, const TablaGenes&);
