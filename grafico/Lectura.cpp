@@ -38,6 +38,11 @@ bool Empieza(const std::string& s, const char* sPrefijo) {
   return s.compare(0, std::strlen(sPrefijo), sPrefijo) == 0;
 }
 
+bool EsCabecera(const std::string& l) { return l == kCabecera || l == std::string(kCabecera) + " "; }
+
+// The lines of a results file. A run killed in the middle of a line leaves
+// it without its end, and the next run's header follows on the same line:
+// the two are split there, so that the cut entry ends its run.
 std::vector<std::string> Lineas(const std::string& s) {
   std::vector<std::string> v;
   std::size_t i = 0;
@@ -46,13 +51,16 @@ std::vector<std::string> Lineas(const std::string& s) {
     if (j == std::string::npos) j = s.size();
     std::string l = s.substr(i, j - i);
     if (!l.empty() && l.back() == '\r') l.pop_back();
+    const std::size_t k = l.rfind(kCabecera);
+    if (k != std::string::npos && k > 0 && EsCabecera(l.substr(k))) {
+      v.push_back(l.substr(0, k));
+      l.erase(0, k);
+    }
     v.push_back(std::move(l));
     i = j + 1;
   }
   return v;
 }
-
-bool EsCabecera(const std::string& l) { return l == kCabecera || l == std::string(kCabecera) + " "; }
 
 // "%d" as the header prints it, read back as the unsigned setting it was.
 bool Entero(const std::string& s, std::uint32_t& iValor) {

@@ -49,7 +49,8 @@ enum class Estado : std::uint8_t {
   kPendiente,  // not started
   kEnCurso,
   kTerminada,  // ended with "TERMINO"
-  kDetenida,   // a signal ended it
+  kDetenida,   // a signal that stops runs ended it
+  kMuerta,     // another signal killed it
   kFallida,    // ended with another status
   kSinEmpezar, // could not be started
 };
@@ -429,6 +430,7 @@ void Lotes::Acabar(Hueco& h) {
         if (!iSenalCorrida) iSenalCorrida = iSenal;
       }
     if (!bDeParada) {
+      c.eEstado = Estado::kMuerta;
       // Killed outright (out of memory, say), or crashed: no stop that was
       // asked for, so the batch fails as it does for a run that failed.
       char sCarpeta[32];
@@ -572,6 +574,8 @@ void Lotes::Tabla() {
                  c.dSegundos);
     if (c.eEstado == Estado::kDetenida)
       mensaje::Escribir(pSalida, "  detenida (se\xF1" "al %d)", c.iSalida);
+    else if (c.eEstado == Estado::kMuerta)
+      mensaje::Escribir(pSalida, "  muri\xF3 (se\xF1" "al %d)", c.iSalida);
     else if (c.eEstado == Estado::kSinEmpezar)
       mensaje::Escribir(pSalida, "  no empez\xF3");
     else if (c.eEstado == Estado::kFallida)

@@ -85,6 +85,7 @@ const char* Causa(int iErrno) {
     case EPERM: return "operaci\xF3n no permitida";
     case EROFS: return "el sistema de archivos es de solo lectura";
     case ENOSPC: return "no queda espacio en el disco";
+    case EPIPE: return "nadie lee la salida (tuber\xED" "a cerrada)";
     case EDQUOT: return "se agot\xF3 la cuota de disco";
     case EFBIG: return "el archivo llega al tama\xF1o m\xE1ximo permitido";
     case ENAMETOOLONG: return "el nombre es demasiado largo";

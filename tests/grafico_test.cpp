@@ -406,6 +406,8 @@ TEST_F(GraficoTest, EntriesOfTwoRunsAtOnceAreRefused) {
        "vuelve a una fase ya empezada"},
       {__LINE__, sCabecera + sInicio + sMejora1 + sMejora2 + sMejora1,
        "es peor que la mejora anterior"},
+      // An improvement whose fitness prints as the one before it is no rise.
+      {__LINE__, sCabecera + sInicio + sMejora1 + sMejora1, nullptr},
       // One run after the other is no mix.
       {__LINE__, s + s, nullptr},
   };
@@ -423,6 +425,26 @@ TEST_F(GraficoTest, EntriesOfTwoRunsAtOnceAreRefused) {
         << sMotivo;
     EXPECT_NE(sMotivo.find(c.sQue), std::string::npos) << sMotivo;
   }
+}
+
+// A run killed in the middle of a line leaves it cut, and the next run's
+// header follows on that line: each run still reads as itself.
+TEST_F(GraficoTest, ARunAppendedAfterACutLineIsARunOfItsOwn) {
+  const std::string s = Resultados(kOrigenes[0]);
+  const std::size_t iGen = s.rfind("\n1: ");
+  ASSERT_NE(iGen, std::string::npos);
+  const std::string sTexto = s.substr(0, iGen + 5) + s;
+  grafico::Corrida oSola, oUltima, oCortada;
+  std::string sMotivo;
+  ASSERT_EQ(grafico::LeerCorrida(s, oSola, sMotivo), grafico::kBien) << sMotivo;
+  ASSERT_EQ(grafico::LeerCorrida(sTexto, oUltima, sMotivo), grafico::kBien) << sMotivo;
+  EXPECT_EQ(oUltima.iCorridas, 2u);
+  ASSERT_EQ(oUltima.aMejoras.size(), oSola.aMejoras.size());
+  EXPECT_EQ(oUltima.aMejoras.back().aListado, oSola.aMejoras.back().aListado);
+  ASSERT_EQ(grafico::LeerCorrida(sTexto, oCortada, sMotivo, 1), grafico::kBien) << sMotivo;
+  ASSERT_FALSE(oCortada.aMejoras.empty());
+  EXPECT_NE(oCortada.aMejoras.back().sFalla, "");
+  EXPECT_FALSE(oCortada.bTerminada);
 }
 
 TEST_F(GraficoTest, EveryLoggedProgramGivesItsLoggedFitnessAgain) {

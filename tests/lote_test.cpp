@@ -545,6 +545,7 @@ TEST_F(LoteTest, ARunKilledOutrightFailsTheBatch) {
   EXPECT_FALSE(fs::exists(o / Carpeta(2)));
   const Tabla t = LeerTabla(s.sSalida);
   ASSERT_EQ(t.aFilas.size(), 1u) << s.sSalida;
+  EXPECT_EQ(t.aFilas[0].sResto.rfind("  muri", 0), 0u) << t.aFilas[0].sResto;
   EXPECT_NE(t.aFilas[0].sResto.find("(se"), std::string::npos) << t.aFilas[0].sResto;
   EXPECT_NE(t.aFilas[0].sResto.find(" 9)"), std::string::npos) << t.aFilas[0].sResto;
 }
