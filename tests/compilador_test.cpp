@@ -15,7 +15,7 @@
 #include "candidates/GeneradorExpresion.h"
 #include "execution/Compilador.h"
 #include "execution/Expresion.h"
-#include "tests/Lcg.h"
+#include "tests/apoyo/Lcg.h"
 #include "tests/apoyo/PasosReferencia.h"
 
 namespace {

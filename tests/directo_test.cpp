@@ -15,7 +15,7 @@
 #include "candidates/GeneradorExpresion.h"
 #include "execution/Directo.h"
 #include "execution/Expresion.h"
-#include "tests/Lcg.h"
+#include "tests/apoyo/Lcg.h"
 #include "tests/apoyo/Ayuda.h"
 
 namespace {

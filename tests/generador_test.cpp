@@ -7,7 +7,7 @@
 
 #include "candidates/Azar.h"
 #include "candidates/GeneradorExpresion.h"
-#include "tests/Lcg.h"
+#include "tests/apoyo/Lcg.h"
 
 namespace {
 

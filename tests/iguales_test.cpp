@@ -10,7 +10,7 @@
 #include <string>
 
 #include "run/Busqueda.h"
-#include "tests/Corrida.h"
+#include "tests/apoyo/Corrida.h"
 
 namespace {
 

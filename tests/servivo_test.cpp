@@ -13,7 +13,7 @@
 #include "candidates/GeneradorExpresion.h"
 #include "candidates/MejorSerVivo.h"
 #include "candidates/SerVivo.h"
-#include "tests/Lcg.h"
+#include "tests/apoyo/Lcg.h"
 #include "tests/apoyo/Ayuda.h"
 
 namespace {
