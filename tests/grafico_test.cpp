@@ -31,6 +31,7 @@
 #include "run/Mensaje.h"
 #include "tests/apoyo/Archivos.h"
 #include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Procesos.h"
 #include "tests/apoyo/Texto.h"
 
 namespace {
@@ -1295,39 +1296,6 @@ TEST_F(GraficoTest, CommandRefusesWithItsStatusAndNamesTheFile) {
   }
 }
 
-// The program sPrograma run in a child process under a file size limit of
-// iLimite bytes, with SIGXFSZ ignored (bIgnorada) or at its default action,
-// which ends a process at the limit; messages in Latin-1, standard output and
-// error to files. Returns the status as waitpid gives it.
-int ConLimite(const char* sPrograma, const std::vector<std::string>& aArgumentos, rlim_t iLimite,
-              bool bIgnorada, const char* sSalida, const char* sError) {
-  std::vector<const char*> v = {sPrograma};
-  for (const auto& a : aArgumentos) v.push_back(a.c_str());
-  v.push_back(nullptr);
-  const pid_t iPid = ::fork();
-  if (iPid == 0) {
-    const int fdSalida = ::open(sSalida, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int fdError = ::open(sError, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fdSalida < 0 || fdError < 0 || ::dup2(fdSalida, 1) < 0 || ::dup2(fdError, 2) < 0) ::_exit(100);
-    ::signal(SIGXFSZ, bIgnorada ? SIG_IGN : SIG_DFL);
-    rlimit oLimite{};
-    ::getrlimit(RLIMIT_FSIZE, &oLimite);
-    oLimite.rlim_cur = iLimite;
-    if (::setrlimit(RLIMIT_FSIZE, &oLimite) != 0) ::_exit(101);
-    ::setenv("LC_ALL", "C", 1);
-    ::execv(sPrograma, const_cast<char* const*>(v.data()));
-    ::_exit(102);
-  }
-  int iFin = 0;
-  EXPECT_EQ(::waitpid(iPid, &iFin, 0), iPid);
-  return iFin;
-}
-
-std::string Fin(int iFin) {
-  if (WIFSIGNALED(iFin)) return std::string("ended by ") + strsignal(WTERMSIG(iFin));
-  return "exit status " + std::to_string(WEXITSTATUS(iFin));
-}
-
 // The files of the folder whose names start with sPrefijo.
 std::vector<std::string> Empiezan(const std::string& sPrefijo) {
   std::vector<std::string> v;
@@ -1346,9 +1314,9 @@ TEST_F(GraficoTest, AFailedWriteKeepsTheOlderPicture) {
   for (const bool bIgnorada : {true, false}) {
     SCOPED_TRACE(bIgnorada ? "SIGXFSZ ignored" : "SIGXFSZ at its default action");
     EscribirArchivo("vieja.svg", "<svg/>");
-    const int iFin = ConLimite(TAZEL12_GRAFICO, {"entrada.txt", "vieja.svg"}, kLimite, bIgnorada, "salida.txt",
+    const int iFin = procesos::ConLimite(TAZEL12_GRAFICO, {"entrada.txt", "vieja.svg"}, kLimite, bIgnorada, nullptr, "salida.txt",
                                "error.txt");
-    ASSERT_TRUE(WIFEXITED(iFin)) << Fin(iFin);
+    ASSERT_TRUE(WIFEXITED(iFin)) << procesos::Fin(iFin);
     EXPECT_EQ(WEXITSTATUS(iFin), grafico::kSinEscritura);
     EXPECT_EQ(LeerArchivo("error.txt"),
               std::string("tazel12-grafico: no se puede escribir \xABvieja.svg\xBB: ") + mensaje::Causa(EFBIG) + "\n");
@@ -1403,11 +1371,11 @@ TEST_F(GraficoTest, ASignalDuringTheWriteLeavesNoTemporaryFile) {
     int iFin = 0;
     ASSERT_EQ(::waitpid(iPid, &iFin, 0), iPid);
     if (c.bIgnorada) {
-      ASSERT_TRUE(WIFEXITED(iFin)) << Fin(iFin);
+      ASSERT_TRUE(WIFEXITED(iFin)) << procesos::Fin(iFin);
       EXPECT_EQ(WEXITSTATUS(iFin), grafico::kBien);
       EXPECT_NE(LeerArchivo("vieja.svg").find("</svg>"), std::string::npos);
     } else {
-      ASSERT_TRUE(WIFSIGNALED(iFin)) << Fin(iFin);
+      ASSERT_TRUE(WIFSIGNALED(iFin)) << procesos::Fin(iFin);
       EXPECT_EQ(WTERMSIG(iFin), c.iSenal);
       EXPECT_EQ(LeerArchivo("vieja.svg"), "<svg/>");
     }

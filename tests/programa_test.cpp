@@ -34,6 +34,7 @@
 #include "run/Mensaje.h"
 #include "tests/apoyo/Archivos.h"
 #include "tests/apoyo/Corrida.h"
+#include "tests/apoyo/Procesos.h"
 #include "tests/apoyo/Leeme.h"
 #include "tests/apoyo/Texto.h"
 #include "tests/apoyo/Ayuda.h"
@@ -911,42 +912,6 @@ TEST_F(ComandoTest, SeveralFilesGiveATableAndTheBestRun) {
   EXPECT_NE(d.sSalida.find("*      0.000000     1"), std::string::npos) << d.sSalida;
 }
 
-// The program run in a child process under a file size limit of iLimite
-// bytes, with SIGXFSZ ignored (bIgnorada) or at its default action, which
-// ends a process at the limit; messages in Latin-1, standard input from
-// sEntrada, output and error to files. Returns the status as waitpid gives it.
-int ConLimite(const std::vector<std::string>& aArgumentos, rlim_t iLimite, bool bIgnorada, const char* sEntrada,
-              const char* sSalida, const char* sError) {
-  std::vector<const char*> v = {TAZEL12_PROGRAMA};
-  for (const auto& a : aArgumentos) v.push_back(a.c_str());
-  v.push_back(nullptr);
-  const pid_t iPid = ::fork();
-  if (iPid == 0) {
-    const int fdEntrada = ::open(sEntrada, O_RDONLY);
-    const int fdSalida = ::open(sSalida, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int fdError = ::open(sError, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fdEntrada < 0 || fdSalida < 0 || fdError < 0 || ::dup2(fdEntrada, 0) < 0 || ::dup2(fdSalida, 1) < 0 ||
-        ::dup2(fdError, 2) < 0)
-      ::_exit(100);
-    ::signal(SIGXFSZ, bIgnorada ? SIG_IGN : SIG_DFL);
-    rlimit oLimite{};
-    ::getrlimit(RLIMIT_FSIZE, &oLimite);
-    oLimite.rlim_cur = iLimite;
-    if (::setrlimit(RLIMIT_FSIZE, &oLimite) != 0) ::_exit(101);
-    ::setenv("LC_ALL", "C", 1);
-    ::execv(TAZEL12_PROGRAMA, const_cast<char* const*>(v.data()));
-    ::_exit(102);
-  }
-  int iFin = 0;
-  EXPECT_EQ(::waitpid(iPid, &iFin, 0), iPid);
-  return iFin;
-}
-
-std::string Fin(int iFin) {
-  if (WIFSIGNALED(iFin)) return std::string("ended by ") + strsignal(WTERMSIG(iFin));
-  return "exit status " + std::to_string(WEXITSTATUS(iFin));
-}
-
 // Output over the file size limit is an output that cannot be written, with
 // its message and status, whether the caller ignores SIGXFSZ or not.
 TEST_F(ComandoTest, OutputOverTheFileSizeLimitIsReported) {
@@ -974,8 +939,8 @@ TEST_F(ComandoTest, OutputOverTheFileSizeLimitIsReported) {
     ASSERT_GT(o.sSalida.size(), kLimite);
     for (const bool bIgnorada : {false, true}) {
       SCOPED_TRACE(std::to_string(c.iLinea) + (bIgnorada ? ", SIGXFSZ ignored" : ", SIGXFSZ at its default action"));
-      const int iFin = ConLimite(c.aArgumentos, kLimite, bIgnorada, "valores.txt", "salida.txt", "error.txt");
-      ASSERT_TRUE(WIFEXITED(iFin)) << Fin(iFin);
+      const int iFin = procesos::ConLimite(TAZEL12_PROGRAMA, c.aArgumentos, kLimite, bIgnorada, "valores.txt", "salida.txt", "error.txt");
+      ASSERT_TRUE(WIFEXITED(iFin)) << procesos::Fin(iFin);
       EXPECT_EQ(WEXITSTATUS(iFin), programa::kSinEscritura);
       EXPECT_EQ(LeerArchivo("error.txt"),
                 std::string("tazel12-programa: no se puede escribir la salida: ") + mensaje::Causa(EFBIG) + "\n");

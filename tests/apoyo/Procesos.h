@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -104,6 +106,45 @@ inline Salida Esperar(const Proceso& p, std::chrono::seconds iLimite = std::chro
 inline Salida Ejecutar(const fs::path& oCarpeta, const std::vector<std::string>& aArgs,
                        const Entorno& aEntorno = {}) {
   return Esperar(Lanzar(oCarpeta, aArgs, false, TAZEL12_BINARIO, aEntorno));
+}
+
+// sPrograma run in a child process under a file size limit of iLimite bytes,
+// with SIGXFSZ ignored (bIgnorada) or at its default action, which ends a
+// process at the limit; messages in Latin-1, standard input from sEntrada
+// (none: the caller's), output and error to files. Returns the status as
+// waitpid gives it, -1 when the child could not be waited for.
+inline int ConLimite(const char* sPrograma, const std::vector<std::string>& aArgumentos,
+                     rlim_t iLimite, bool bIgnorada, const char* sEntrada, const char* sSalida,
+                     const char* sError) {
+  std::vector<const char*> v = {sPrograma};
+  for (const auto& a : aArgumentos) v.push_back(a.c_str());
+  v.push_back(nullptr);
+  const pid_t iPid = ::fork();
+  if (iPid == 0) {
+    const int fdEntrada = sEntrada ? ::open(sEntrada, O_RDONLY) : 0;
+    const int fdSalida = ::open(sSalida, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fdError = ::open(sError, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fdEntrada < 0 || fdSalida < 0 || fdError < 0 || ::dup2(fdEntrada, 0) < 0 ||
+        ::dup2(fdSalida, 1) < 0 || ::dup2(fdError, 2) < 0)
+      ::_exit(100);
+    ::signal(SIGXFSZ, bIgnorada ? SIG_IGN : SIG_DFL);
+    rlimit oLimite{};
+    ::getrlimit(RLIMIT_FSIZE, &oLimite);
+    oLimite.rlim_cur = iLimite;
+    if (::setrlimit(RLIMIT_FSIZE, &oLimite) != 0) ::_exit(101);
+    ::setenv("LC_ALL", "C", 1);
+    ::execv(sPrograma, const_cast<char* const*>(v.data()));
+    ::_exit(102);
+  }
+  int iFin = 0;
+  return ::waitpid(iPid, &iFin, 0) == iPid ? iFin : -1;
+}
+
+// How a waitpid status ended, for a failure's message.
+inline std::string Fin(int iFin) {
+  if (iFin == -1) return "not waited for";
+  if (WIFSIGNALED(iFin)) return std::string("ended by ") + strsignal(WTERMSIG(iFin));
+  return "exit status " + std::to_string(WEXITSTATUS(iFin));
 }
 
 }  // namespace procesos
