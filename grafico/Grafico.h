@@ -136,11 +136,6 @@ double AnchoTexto(const std::string& sTexto, double dTam, bool bMonoespaciado = 
 std::string Svg(const Corrida& oCorrida, std::size_t iMejora, const std::vector<Gen>& aGenes,
                 const Ejecucion& oEjecucion, const std::string& sNombre);
 
-// Standard output flushed and whole; false, after a message that starts
-// with sOrden, the command's name, when some of it could not be written.
-// The caller sets errno to 0 before the writes, so that no older cause is given.
-bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden);
-
 // The call that writes the picture: write, unless a test puts in another
 // (nullptr puts write back).
 using FuncionEscribir = ssize_t (*)(int iFd, const void* pDatos, std::size_t iTam);

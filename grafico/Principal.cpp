@@ -165,14 +165,6 @@ int Escribir(std::FILE* pError, const std::string& sSalida, const std::string& s
 
 void FijarEscribir(FuncionEscribir pfEscribir) { g_pfEscribir = pfEscribir; }
 
-bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden) {
-  if (std::fflush(pSalida) == 0 && !std::ferror(pSalida)) return true;
-  const int iErrno = errno ? errno : EIO;
-  mensaje::Escribir(pError, "%s: no se puede escribir la salida: %s\n", sOrden,
-                    ParaTerminal(mensaje::Causa(iErrno)).c_str());
-  return false;
-}
-
 int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* pError) {
   std::vector<std::string> aArchivos;
   bool bOpciones = true;
@@ -181,7 +173,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pSalida, std::FILE* 
     if (bOpciones && (s == "-h" || s == "--help" || s == "--ayuda")) {
       errno = 0;
       std::fputs(ParaTerminal(kUsoTexto).c_str(), pSalida);
-      return SalidaEscrita(pSalida, pError, "tazel12-grafico") ? kBien : kSinEscritura;
+      return mensaje::SalidaEscrita(pSalida, pError, "tazel12-grafico") ? kBien : kSinEscritura;
     }
     if (bOpciones && s == "--") {
       bOpciones = false;

@@ -389,7 +389,7 @@ int Principal(int argc, const char* const* argv, std::FILE* pEntrada, std::FILE*
   errno = 0;
   const int iEstado = Hacer(argc, argv, pEntrada, pSalida, pError);
   // Whatever was printed, the usage text and the table of a failure too.
-  return grafico::SalidaEscrita(pSalida, pError, "tazel12-programa") ? iEstado : kSinEscritura;
+  return mensaje::SalidaEscrita(pSalida, pError, "tazel12-programa") ? iEstado : kSinEscritura;
 }
 
 }  // namespace programa

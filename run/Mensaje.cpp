@@ -109,4 +109,12 @@ const char* Causa(int iErrno) {
   return sOtro;
 }
 
+bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden) {
+  if (std::fflush(pSalida) == 0 && !std::ferror(pSalida)) return true;
+  char sCausa[160];
+  Convertir(Causa(errno ? errno : EIO), sCausa, sizeof sCausa);
+  Escribir(pError, "%s: no se puede escribir la salida: %s\n", sOrden, sCausa);
+  return false;
+}
+
 }  // namespace mensaje

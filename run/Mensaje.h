@@ -35,4 +35,10 @@ void EscribirLista(std::FILE* f, const char* sFormato, std::va_list oArgs)
 // own texts would be English.
 const char* Causa(int iErrno);
 
+// Standard output flushed and whole; false, after a message on pError that
+// starts with sOrden, the command's name, when some of it could not be
+// written. The caller sets errno to 0 before the writes, so that no older
+// cause is given.
+bool SalidaEscrita(std::FILE* pSalida, std::FILE* pError, const char* sOrden);
+
 }  // namespace mensaje

@@ -104,11 +104,7 @@ int Rechazar(std::FILE* pError, const ConValor& o, const char* sQueDebeSer) {
 }  // namespace
 
 int Escrita(std::FILE* pSalida, std::FILE* pError) {
-  if (std::fflush(pSalida) == 0 && !std::ferror(pSalida)) return 0;
-  char sCausa[160];
-  mensaje::Convertir(mensaje::Causa(errno), sCausa, sizeof sCausa);
-  mensaje::Escribir(pError, "tazel12: no se puede escribir la salida: %s\n", sCausa);
-  return kSalidaResultados;
+  return mensaje::SalidaEscrita(pSalida, pError, "tazel12") ? 0 : kSalidaResultados;
 }
 
 int LeerOpciones(int argc, const char* const* argv, Opciones& o, std::FILE* pSalida,
