@@ -53,14 +53,20 @@ struct SerVivo : Ejecutable {
                 std::uint32_t iPosibX, std::uint32_t iPosibP, std::uint32_t iPosibN);
 
   // Normalises every gene text in place, as compiling does, and readies each
-  // changed one to be compiled when a run first reaches it.
-  void Compilar() {
-    for (std::uint32_t j = 1; j <= iNumGenes; ++j) {
-      Gen& oGen = aGenes[j];
-      Preparar(j, oGen.sExpresion);
-      // The gene's kind, variables and jump may change while its text stays.
-      aCodigos[j].Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
-                         iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
+  // changed one to be compiled when a run first reaches it. The genes from
+  // iGenerados on were written by the generator and not touched since: it
+  // writes nothing that normalising changes, and a new text is almost never
+  // the one its gene last compiled, so they are taken as changed unread.
+  void Compilar(std::uint32_t iGenerados = kRanuras) {
+    const std::uint32_t iLeidos = iGenerados <= iNumGenes ? iGenerados - 1 : iNumGenes;
+    std::uint32_t j = 1;
+    for (; j <= iLeidos; ++j) {
+      Preparar(j, aGenes[j].sExpresion);
+      Cerrar(j);
+    }
+    for (; j <= iNumGenes; ++j) {
+      aCodigos[j].Pendiente();
+      Cerrar(j);
     }
   }
   // One run of the program with X = fX; marks the genes it visits.
@@ -70,6 +76,12 @@ struct SerVivo : Ejecutable {
   float Aproximar(const float* aEntradas, const float* aSalidas, std::uint32_t iNumValores,
                   float fCota) {
     return Ejecutable::Aproximar(aEntradas, aSalidas, iNumValores, fCota, TablaDeGenes());
+  }
+  // The gene's kind, variables and jump may change while its text stays.
+  void Cerrar(std::uint32_t j) {
+    const Gen& oGen = aGenes[j];
+    aCodigos[j].Cerrar(oGen.cTipo, oGen.cVariable, oGen.cComparador, oGen.cVarExpr, j, oGen.iSalto,
+                       iNumGenes, aGenes[j < kMaxGenes ? j + 1 : j].cVarExpr);
   }
   TablaGenes TablaDeGenes() { return TablaGenes{&aGenes[0].bEjecutado, aGenes[0].sExpresion, sizeof(Gen)}; }
 

@@ -7,6 +7,7 @@
 
 #include "candidates/Azar.h"
 #include "candidates/GeneradorExpresion.h"
+#include "execution/Expresion.h"
 #include "tests/apoyo/Lcg.h"
 
 namespace {
@@ -216,6 +217,11 @@ TEST_F(GeneradorTest, GenerarFollowsTheGrammarAndSpendsTheExpectedDraws) {
       EXPECT_EQ(r.iOperadores + 1, r.iOperandos) << sTexto;
       EXPECT_LE(r.iAperturas, 20 + c.iL / 4) << sTexto;
       EXPECT_EQ(sTexto.find('0'), std::string::npos) << sTexto;
+      // A new program's genes are run without normalising their texts.
+      char sNormalizado[kTamTemporal];
+      std::memcpy(sNormalizado, oGen.sTemporal, iLargo + 1);
+      Expresion::Normalizar(sNormalizado);
+      EXPECT_EQ(std::string(sNormalizado), sTexto);
       if (c.iX == 0) {
         EXPECT_EQ(sTexto.find('x'), std::string::npos) << sTexto;
       }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -482,6 +483,42 @@ TEST_F(GenerarGenTest, NoGeneJumpsToItselfOrBeyondTheProgram) {
     }
   }
   EXPECT_EQ(iMaxVisto, kMaxGenes);
+}
+
+// The genes that a program's generation has just written are taken as
+// changed without their texts being read: the runs then give the values and
+// marks that reading them gives, also when a new text is the very one its
+// gene compiled last (every third program repeats the one before).
+TEST_F(GenerarGenTest, NewGenesTakenUnreadRunAsWhenTheirTextsAreRead) {
+  Ajustes a;
+  a.iPosibIf = 60;
+  CrearTabla(a);
+  auto poLeido = std::make_unique<SerVivo>();
+  poSer->iNumCiclos = poLeido->iNumCiclos = 60;
+  const float aX[] = {-3.0f, 0.0f, 0.5f, 2.0f, 7.0f};
+  std::uint32_t iEstado = 0;
+  for (std::uint32_t iSemilla = 1; iSemilla <= 300; ++iSemilla) {
+    SCOPED_TRACE(iSemilla);
+    if (iSemilla % 3 != 0) iEstado = iSemilla * 2654435761u;
+    azar::g_iEstado = iEstado;
+    GenerarPrograma(0, 2 + iSemilla % 19, a);
+    std::memcpy(poLeido->aGenes, poSer->aGenes, sizeof poSer->aGenes);
+    poLeido->iNumGenes = poSer->iNumGenes;
+    poSer->Compilar(2);
+    poLeido->Compilar();
+    // A gene's first visit reads its text, the second compiles it, the third
+    // runs its steps.
+    for (int iVuelta = 0; iVuelta < 3; ++iVuelta) {
+      for (const float fX : aX) {
+        SCOPED_TRACE(fX);
+        const float fNuevo = poSer->Ejecutar(fX);
+        const float fLeido = poLeido->Ejecutar(fX);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(fNuevo), std::bit_cast<std::uint32_t>(fLeido));
+        for (std::uint32_t g = 1; g <= poSer->iNumGenes; ++g)
+          ASSERT_EQ(poSer->aGenes[g].bEjecutado, poLeido->aGenes[g].bEjecutado) << "gene " << g;
+      }
+    }
+  }
 }
 
 TEST_F(GenerarGenTest, ACountOfZeroWritesNothingAndDrawsNothing) {
