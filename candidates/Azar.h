@@ -35,6 +35,24 @@ inline std::uint32_t Tirar() {
   return Valor(g_iEstado);
 }
 
+// The remainder of a value by a divisor: with a division, for a divisor used
+// once, and with two multiplications where a divisor stays for many draws
+// (the remainder read straight from the fraction v / d, as Lemire, Kaser
+// and Kurz compute it). Both are exact for every value below 65536 (every
+// draw among them) and every divisor from 1 to 65536.
+struct Modulo {
+  std::uint32_t iDivisor;
+  std::uint32_t Resto(std::uint32_t v) const { return v % iDivisor; }
+};
+struct ModuloFijo {
+  std::uint32_t iDivisor;
+  std::uint32_t iInverso;  // 2^32 / iDivisor rounded up, modulo 2^32
+  explicit constexpr ModuloFijo(std::uint32_t d) : iDivisor(d), iInverso(0xFFFFFFFFu / d + 1u) {}
+  constexpr std::uint32_t Resto(std::uint32_t v) const {
+    return static_cast<std::uint32_t>((std::uint64_t{iInverso * v} * iDivisor) >> 32);
+  }
+};
+
 // Percentage draw: 1 to 100.
 inline std::uint32_t TirarPorcentaje() { return Tirar() % 100u + 1u; }
 

@@ -26,11 +26,15 @@ struct Umbrales {
 
 // What generating a gene reads of the settings, worked out once a program.
 // L gives the letters of the percentage draws: Umbrales, or for a whole
-// program, where it pays, the table of SerVivo::Letras.
-template <class L>
+// program, where it pays, the table of SerVivo::Letras. M takes the
+// remainders by the operand symbols' count and by the jump targets' (genes
+// and 0): azar::Modulo, or for a whole program azar::ModuloFijo, a division
+// once a program in place of two a gene.
+template <class L, class M>
 struct AjustesGen {
   L oLetras;
-  std::uint32_t iPosibIf, iLongExpr, iPosibX, iPosibP, iPosibN;
+  std::uint32_t iPosibIf, iLongExpr;
+  M oOperandos, oSaltos;
 };
 
 // The letters straight from the thresholds.
@@ -68,19 +72,19 @@ void ComprobarGen(std::uint32_t iGen, std::uint32_t n) {
   }
 }
 
-template <class L>
-inline void EscribirGen(SerVivo& o, std::uint32_t iGen, std::uint32_t n, const AjustesGen<L>& a) {
+template <class L, class M>
+inline void EscribirGen(SerVivo& o, std::uint32_t iGen, const AjustesGen<L, M>& a) {
   Gen& oGen = o.aGenes[iGen];
   // The letters are kept in locals until the draws are done: after a store
   // of a character the source's state would have to be read again.
   const char cVariable = a.oLetras.Variable();
   const char cComparador = a.oLetras.Comparador();
-  o.oGenerador.Escribir(oGen.sExpresion, a.iLongExpr, a.iPosibX + a.iPosibN);
+  o.oGenerador.Escribir(oGen.sExpresion, a.iLongExpr, a.oOperandos);
   const char cVarExpr = a.oLetras.Variable();
   // A jump never compares a variable with an expression in that same variable.
   const char cTipo = cVarExpr != cVariable && azar::TirarPorcentaje() <= a.iPosibIf ? 'I' : 'S';
   std::uint32_t r;
-  do r = azar::Tirar() % (n + 1);
+  do r = a.oSaltos.Resto(azar::Tirar());
   while (r == iGen);
   oGen.bEjecutado = 0;
   oGen.cVariable = cVariable;
@@ -97,7 +101,7 @@ void SerVivo::GenerarPrograma(std::uint8_t bAleatorio, std::uint32_t iCantidad,
                               std::uint32_t iPosX, std::uint32_t iPosY, std::uint32_t /*iPosZ*/,
                               std::uint32_t iPosIg, std::uint32_t iPosMay, std::uint32_t iPosMen,
                               std::uint32_t /*iPosDif*/, std::uint32_t iLongExpr,
-                              std::uint32_t iPosibX, std::uint32_t iPosibP,
+                              std::uint32_t iPosibX, std::uint32_t /*iPosibP*/,
                               std::uint32_t iPosibN) {
   const std::uint32_t iCuenta = bAleatorio ? 1u + azar::Tirar() % iCantidad : iCantidad;
   // The gene table ends at gene 66; the start-up refuses settings that ask
@@ -110,22 +114,29 @@ void SerVivo::GenerarPrograma(std::uint8_t bAleatorio, std::uint32_t iCantidad,
   // Three letters a gene: the table costs one check a program.
   const PorUmbrales oUmbrales{{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}};
   const std::uint32_t aPartes[6] = {iPosW, iPosX, iPosY, iPosIg, iPosMay, iPosMen};
-  const AjustesGen<PorTabla> a{{Tabla(oLetras, oUmbrales, aPartes)}, iPosibIf, iLongExpr, iPosibX,
-                               iPosibP, iPosibN};
-  if (iNumGenes > 0) oGenerador.Comprobar(iLongExpr, iPosibX, iPosibN);
-  for (std::uint32_t g = 1; g <= iNumGenes; ++g) EscribirGen(*this, g, iNumGenes, a);
+  if (iNumGenes == 0) return;
+  oGenerador.Comprobar(iLongExpr, iPosibX, iPosibN);
+  const AjustesGen<PorTabla, azar::ModuloFijo> a{{Tabla(oLetras, oUmbrales, aPartes)},
+                                                 iPosibIf,
+                                                 iLongExpr,
+                                                 azar::ModuloFijo{iPosibX + iPosibN},
+                                                 azar::ModuloFijo{iNumGenes + 1}};
+  for (std::uint32_t g = 1; g <= iNumGenes; ++g) EscribirGen(*this, g, a);
 }
 
 void SerVivo::GenerarGen(std::uint32_t iGen, std::uint32_t n, std::uint32_t iPosibIf,
                          std::uint32_t /*iPosibSet*/, std::uint32_t iPosW, std::uint32_t iPosX,
                          std::uint32_t iPosY, std::uint32_t /*iPosZ*/, std::uint32_t iPosIg,
                          std::uint32_t iPosMay, std::uint32_t iPosMen, std::uint32_t /*iPosDif*/,
-                         std::uint32_t iLongExpr, std::uint32_t iPosibX, std::uint32_t iPosibP,
+                         std::uint32_t iLongExpr, std::uint32_t iPosibX, std::uint32_t /*iPosibP*/,
                          std::uint32_t iPosibN) {
   ComprobarGen(iGen, n);
   oGenerador.Comprobar(iLongExpr, iPosibX, iPosibN);
   // A single gene: the thresholds themselves.
-  EscribirGen(*this, iGen, n,
-              AjustesGen<PorUmbrales>{{{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}}, iPosibIf,
-                                      iLongExpr, iPosibX, iPosibP, iPosibN});
+  EscribirGen(*this, iGen,
+              AjustesGen<PorUmbrales, azar::Modulo>{{{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}},
+                                                    iPosibIf,
+                                                    iLongExpr,
+                                                    azar::Modulo{iPosibX + iPosibN},
+                                                    azar::Modulo{n + 1}});
 }

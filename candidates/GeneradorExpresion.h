@@ -31,9 +31,11 @@ struct GeneradorExpresion {
 
   // Aborts unless GenerarEn may be called with these settings.
   void Comprobar(std::uint32_t iLongMax, std::uint32_t iPosibX, std::uint32_t iPosibN) const;
-  // GenerarEn once Comprobar has passed, k = iPosibX + iPosibN; inline, so
-  // that a program's genes are written with one check for all of them.
-  void Escribir(char* sDestino, std::uint32_t iLongMax, std::uint32_t k) const;
+  // GenerarEn once Comprobar has passed, k = iPosibX + iPosibN (azar::Modulo
+  // or azar::ModuloFijo); inline, so that a program's genes are written with
+  // one check for all of them.
+  template <class M>
+  void Escribir(char* sDestino, std::uint32_t iLongMax, M k) const;
 
   static constexpr char kOperadores[] = "+-*/";  // ORDER OP: draw % 4 = 0, 1, 2, 3
   static bool EsParentesis(char c) { return c == '(' || c == ')'; }
@@ -47,8 +49,8 @@ struct GeneradorExpresion {
 // waits for one step of the source, not three; a "(" sends the term the
 // long way, one draw after the other. The state stays in a local: through a
 // store of a character the compiler must assume that the global changed.
-inline void GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax,
-                                         std::uint32_t k) const {
+template <class M>
+inline void GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax, M k) const {
   using azar::Adelantar;
   using azar::Valor;
   const char* T = sSimbolos;
@@ -71,7 +73,7 @@ inline void GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax,
           continue;
         }
         t = Adelantar<1>(t);
-        c = T[Valor(t) % k];
+        c = T[k.Resto(Valor(t))];
         break;
       }
       sCierre = Adelantar<1>(t);
@@ -89,7 +91,7 @@ inline void GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax,
     if (i > iLongMax) break;
   }
   s = Adelantar<1>(s);
-  sDestino[i++] = T[Valor(s) % k];
+  sDestino[i++] = T[k.Resto(Valor(s))];
   azar::g_iEstado = s;
   while (iAbiertos-- > 0) sDestino[i++] = ')';
   // Only the text up to its NUL is ever read, so the rest need not be cleared.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "candidates/Azar.h"
 #include "candidates/SerVivo.h"
@@ -71,6 +72,22 @@ TEST_F(AzarTest, PercentageIsTheRemainderOfAHundredPlusOne) {
   const std::uint32_t kEsperados[] = {42, 68, 35, 1};
   azar::Sembrar(1);
   for (std::uint32_t iEsperado : kEsperados) EXPECT_EQ(azar::TirarPorcentaje(), iEsperado);
+}
+
+// The remainder by multiplications is the division's for every value a draw
+// can take and beyond, up to 65535: every divisor of the search's draws
+// (operand symbols 1..100, jump targets 2..67) and the edges of the range.
+TEST(ModuloFijoTest, GivesTheDivisionsRemainderForEveryValueBelow65536) {
+  std::vector<std::uint32_t> aDivisores;
+  for (std::uint32_t d = 1; d <= 300; ++d) aDivisores.push_back(d);
+  for (std::uint32_t d : {511u, 512u, 513u, 4095u, 4096u, 10007u, 32767u, 32768u, 32769u, 65521u,
+                          65535u, 65536u})
+    aDivisores.push_back(d);
+  for (const std::uint32_t d : aDivisores) {
+    const azar::ModuloFijo oFijo{d};
+    for (std::uint32_t v = 0; v < 65536u; ++v)
+      ASSERT_EQ(oFijo.Resto(v), v % d) << v << " % " << d;
+  }
 }
 
 TEST_F(AzarTest, AFixedClockGivesItsTimeUntilNullptrRestoresTheRealOne) {
