@@ -37,18 +37,18 @@ struct AjustesGen {
   M oOperandos, oSaltos;
 };
 
-// The letters straight from the thresholds.
+// The letters of percentage draws v % 100 + 1 straight from the thresholds.
 struct PorUmbrales {
   Umbrales oVariables, oComparadores;
-  char Variable() const { return oVariables.Elegir("WXYZ", azar::TirarPorcentaje()); }
-  char Comparador() const { return oComparadores.Elegir(kComparadores, azar::TirarPorcentaje()); }  // ORDER COMPARADOR
+  char Variable(std::uint32_t v) const { return oVariables.Elegir("WXYZ", v % 100u + 1u); }
+  char Comparador(std::uint32_t v) const { return oComparadores.Elegir(kComparadores, v % 100u + 1u); }  // ORDER COMPARADOR
 };
 
 // The letters from the table that the thresholds fill: one load a draw.
 struct PorTabla {
   const SerVivo::Letras& oTabla;
-  char Variable() const { return oTabla.aVariables[azar::Tirar() % 100u]; }
-  char Comparador() const { return oTabla.aComparadores[azar::Tirar() % 100u]; }
+  char Variable(std::uint32_t v) const { return oTabla.aVariables[v % 100u]; }
+  char Comparador(std::uint32_t v) const { return oTabla.aComparadores[v % 100u]; }
 };
 
 // The table for these shares, filled again only when they differ from the
@@ -72,26 +72,39 @@ void ComprobarGen(std::uint32_t iGen, std::uint32_t n) {
   }
 }
 
+// Gene iGen from the random source's state s; the state after its draws.
+// The state stays in a local: after a store of a character the global's
+// would have to be read again. The draws that do not wait for a text or a
+// choice are computed side by side.
 template <class L, class M>
-inline void EscribirGen(SerVivo& o, std::uint32_t iGen, const AjustesGen<L, M>& a) {
+inline std::uint32_t EscribirGen(SerVivo& o, std::uint32_t iGen, const AjustesGen<L, M>& a,
+                                 std::uint32_t s) {
+  using azar::Adelantar;
+  using azar::Valor;
   Gen& oGen = o.aGenes[iGen];
-  // The letters are kept in locals until the draws are done: after a store
-  // of a character the source's state would have to be read again.
-  const char cVariable = a.oLetras.Variable();
-  const char cComparador = a.oLetras.Comparador();
-  o.oGenerador.Escribir(oGen.sExpresion, a.iLongExpr, a.oOperandos);
-  const char cVarExpr = a.oLetras.Variable();
-  // A jump never compares a variable with an expression in that same variable.
-  const char cTipo = cVarExpr != cVariable && azar::TirarPorcentaje() <= a.iPosibIf ? 'I' : 'S';
+  const char cVariable = a.oLetras.Variable(Valor(Adelantar<1>(s)));
+  const char cComparador = a.oLetras.Comparador(Valor(Adelantar<2>(s)));
+  s = o.oGenerador.Escribir(oGen.sExpresion, a.iLongExpr, a.oOperandos, Adelantar<2>(s));
+  const char cVarExpr = a.oLetras.Variable(Valor(Adelantar<1>(s)));
+  // A jump never compares a variable with an expression in that same
+  // variable, and then the kind takes no draw: chosen without a branch, as
+  // the letters come at random.
+  const bool bPuedeSaltar = cVarExpr != cVariable;
+  const bool bSalta = bPuedeSaltar & (Valor(Adelantar<2>(s)) % 100u + 1u <= a.iPosibIf);
+  const char cTipo = bSalta ? 'I' : 'S';
+  s = bPuedeSaltar ? Adelantar<2>(s) : Adelantar<1>(s);
   std::uint32_t r;
-  do r = a.oSaltos.Resto(azar::Tirar());
-  while (r == iGen);
+  do {
+    s = Adelantar<1>(s);
+    r = a.oSaltos.Resto(Valor(s));
+  } while (r == iGen);
   oGen.bEjecutado = 0;
   oGen.cVariable = cVariable;
   oGen.cComparador = cComparador;
   oGen.cVarExpr = cVarExpr;
   oGen.cTipo = cTipo;
   oGen.iSalto = r;
+  return s;
 }
 
 }  // namespace
@@ -121,7 +134,9 @@ void SerVivo::GenerarPrograma(std::uint8_t bAleatorio, std::uint32_t iCantidad,
                                                  iLongExpr,
                                                  azar::ModuloFijo{iPosibX + iPosibN},
                                                  azar::ModuloFijo{iNumGenes + 1}};
-  for (std::uint32_t g = 1; g <= iNumGenes; ++g) EscribirGen(*this, g, a);
+  std::uint32_t s = azar::g_iEstado;
+  for (std::uint32_t g = 1; g <= iNumGenes; ++g) s = EscribirGen(*this, g, a, s);
+  azar::g_iEstado = s;
 }
 
 void SerVivo::GenerarGen(std::uint32_t iGen, std::uint32_t n, std::uint32_t iPosibIf,
@@ -133,10 +148,11 @@ void SerVivo::GenerarGen(std::uint32_t iGen, std::uint32_t n, std::uint32_t iPos
   ComprobarGen(iGen, n);
   oGenerador.Comprobar(iLongExpr, iPosibX, iPosibN);
   // A single gene: the thresholds themselves.
-  EscribirGen(*this, iGen,
+  azar::g_iEstado = EscribirGen(*this, iGen,
               AjustesGen<PorUmbrales, azar::Modulo>{{{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}},
                                                     iPosibIf,
                                                     iLongExpr,
                                                     azar::Modulo{iPosibX + iPosibN},
-                                                    azar::Modulo{n + 1}});
+                                                    azar::Modulo{n + 1}},
+                                azar::g_iEstado);
 }

@@ -61,7 +61,7 @@ void GeneradorExpresion::GenerarEn(char* sDestino, std::uint32_t iLongMax, std::
                                    std::uint32_t /*iPosibP: the table already holds it*/,
                                    std::uint32_t iPosibN) const {
   Comprobar(iLongMax, iPosibX, iPosibN);
-  Escribir(sDestino, iLongMax, azar::Modulo{iPosibX + iPosibN});
+  azar::g_iEstado = Escribir(sDestino, iLongMax, azar::Modulo{iPosibX + iPosibN}, azar::g_iEstado);
 }
 
 void GeneradorExpresion::Mutar(std::uint32_t iPosibX, std::uint32_t iPosibN) {

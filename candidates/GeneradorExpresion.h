@@ -32,10 +32,12 @@ struct GeneradorExpresion {
   // Aborts unless GenerarEn may be called with these settings.
   void Comprobar(std::uint32_t iLongMax, std::uint32_t iPosibX, std::uint32_t iPosibN) const;
   // GenerarEn once Comprobar has passed, k = iPosibX + iPosibN (azar::Modulo
-  // or azar::ModuloFijo); inline, so that a program's genes are written with
-  // one check for all of them.
+  // or azar::ModuloFijo), with the random source's state s in place of the
+  // source's own: the state after the text's draws. Inline, so that a
+  // program's genes are written with one check for all of them and the state
+  // stays in a register from gene to gene.
   template <class M>
-  void Escribir(char* sDestino, std::uint32_t iLongMax, M k) const;
+  std::uint32_t Escribir(char* sDestino, std::uint32_t iLongMax, M k, std::uint32_t s) const;
 
   static constexpr char kOperadores[] = "+-*/";  // ORDER OP: draw % 4 = 0, 1, 2, 3
   static bool EsParentesis(char c) { return c == '(' || c == ')'; }
@@ -47,14 +49,14 @@ struct GeneradorExpresion {
 // Most terms have no "(": their three draws (operand, closing, operator)
 // are computed from the state before the term side by side, so that a term
 // waits for one step of the source, not three; a "(" sends the term the
-// long way, one draw after the other. The state stays in a local: through a
-// store of a character the compiler must assume that the global changed.
+// long way, one draw after the other. s is the state before the term's
+// first draw.
 template <class M>
-inline void GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax, M k) const {
+inline std::uint32_t GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax, M k,
+                                                  std::uint32_t s) const {
   using azar::Adelantar;
   using azar::Valor;
   const char* T = sSimbolos;
-  std::uint32_t s = azar::g_iEstado;  // the state before the term's first draw
   std::uint32_t i = 0;
   std::uint32_t iAbiertos = 0;
   for (;;) {
@@ -65,7 +67,7 @@ inline void GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax,
       std::uint32_t t = s;
       for (;;) {
         t = Adelantar<1>(t);
-        c = T[Valor(t) % 100u];
+        c = aPorTirada[Valor(t)];
         if (!EsParentesis(c)) break;
         if (iAbiertos < static_cast<std::uint32_t>(kMaxAbiertos)) {
           sDestino[i++] = '(';
@@ -92,8 +94,8 @@ inline void GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax,
   }
   s = Adelantar<1>(s);
   sDestino[i++] = T[k.Resto(Valor(s))];
-  azar::g_iEstado = s;
   while (iAbiertos-- > 0) sDestino[i++] = ')';
   // Only the text up to its NUL is ever read, so the rest need not be cleared.
   sDestino[i] = '\0';
+  return s;
 }
