@@ -82,13 +82,18 @@ inline std::uint32_t GeneradorExpresion::Escribir(char* sDestino, std::uint32_t 
       sOperador = Adelantar<2>(t);
     }
     sDestino[i] = c;
-    // The closing draw is taken even when nothing is open. The ")" is
-    // written either way; the operator overwrites it when it does not count.
-    const bool bCierra = (aPorTirada[Valor(sCierre)] == ')') & (iAbiertos > 0);
-    sDestino[i + 1] = ')';
-    i += 1 + bCierra;
-    iAbiertos -= bCierra;
-    sDestino[i++] = kOperadores[Valor(sOperador) % 4u];
+    // The closing draw is taken even when nothing is open; it is read only
+    // when something is, which stays so for terms on end, and mostly no "("
+    // has been opened at all. The ")" is written either way; the operator
+    // overwrites it when it does not count.
+    if (iAbiertos > 0) {
+      const bool bCierra = aPorTirada[Valor(sCierre)] == ')';
+      sDestino[i + 1] = ')';
+      i += bCierra;
+      iAbiertos -= bCierra;
+    }
+    sDestino[i + 1] = kOperadores[Valor(sOperador) % 4u];
+    i += 2;
     s = sOperador;
     if (i > iLongMax) break;
   }
