@@ -87,12 +87,14 @@ inline std::uint32_t EscribirGen(SerVivo& o, std::uint32_t iGen, const AjustesGe
   s = o.oGenerador.Escribir(oGen.sExpresion, a.iLongExpr, a.oOperandos, Adelantar<2>(s));
   const char cVarExpr = a.oLetras.Variable(Valor(Adelantar<1>(s)));
   // A jump never compares a variable with an expression in that same
-  // variable, and then the kind takes no draw: chosen without a branch, as
-  // the letters come at random.
-  const bool bPuedeSaltar = cVarExpr != cVariable;
-  const bool bSalta = bPuedeSaltar & (Valor(Adelantar<2>(s)) % 100u + 1u <= a.iPosibIf);
-  const char cTipo = bSalta ? 'I' : 'S';
-  s = bPuedeSaltar ? Adelantar<2>(s) : Adelantar<1>(s);
+  // variable, and then the kind takes no draw. Chosen by masks, as the
+  // letters and the kind's draw come at random: the compiler turns a choice
+  // between two values into a branch.
+  const std::uint32_t iPuede = 0u - static_cast<std::uint32_t>(cVarExpr != cVariable);
+  const std::uint32_t iSalta =
+      iPuede & (0u - static_cast<std::uint32_t>(Valor(Adelantar<2>(s)) % 100u < a.iPosibIf));
+  const char cTipo = static_cast<char>('S' - (iSalta & ('S' - 'I')));
+  s = Adelantar<1>(s) + (iPuede & (Adelantar<2>(s) - Adelantar<1>(s)));
   std::uint32_t r;
   do {
     s = Adelantar<1>(s);
