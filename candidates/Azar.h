@@ -45,8 +45,9 @@ struct Modulo {
   std::uint32_t Resto(std::uint32_t v) const { return v % iDivisor; }
 };
 struct ModuloFijo {
-  std::uint32_t iDivisor;
-  std::uint32_t iInverso;  // 2^32 / iDivisor rounded up, modulo 2^32
+  std::uint32_t iDivisor = 1;
+  std::uint32_t iInverso = 0;  // 2^32 / iDivisor rounded up, modulo 2^32
+  constexpr ModuloFijo() = default;
   explicit constexpr ModuloFijo(std::uint32_t d) : iDivisor(d), iInverso(0xFFFFFFFFu / d + 1u) {}
   constexpr std::uint32_t Resto(std::uint32_t v) const {
     return static_cast<std::uint32_t>((std::uint64_t{iInverso * v} * iDivisor) >> 32);

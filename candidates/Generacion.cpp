@@ -1,4 +1,5 @@
 // Random genes and programs.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +29,8 @@ struct Umbrales {
 // L gives the letters of the percentage draws: Umbrales, or for a whole
 // program, where it pays, the table of SerVivo::Letras. M takes the
 // remainders by the operand symbols' count and by the jump targets' (genes
-// and 0): azar::Modulo, or for a whole program azar::ModuloFijo, a division
-// once a program in place of two a gene.
+// and 0): azar::Modulo, or for a whole program azar::ModuloFijo, from
+// kModulos, in place of two divisions a gene.
 template <class L, class M>
 struct AjustesGen {
   L oLetras;
@@ -44,11 +45,21 @@ struct PorUmbrales {
   char Comparador(std::uint32_t v) const { return oComparadores.Elegir(kComparadores, v % 100u + 1u); }  // ORDER COMPARADOR
 };
 
+// The remainders by every divisor from 1 to 100, for the operand symbols'
+// count and the jump targets' (at most 67).
+constexpr auto kModulos = [] {
+  std::array<azar::ModuloFijo, kNumSimbolos + 1> a{};
+  for (std::uint32_t d = 1; d <= kNumSimbolos; ++d) a[d] = azar::ModuloFijo{d};
+  return a;
+}();
+static_assert(kMaxGenes + 1 <= kNumSimbolos);
+constexpr azar::ModuloFijo kCien = kModulos[100];
+
 // The letters from the table that the thresholds fill: one load a draw.
 struct PorTabla {
   const SerVivo::Letras& oTabla;
-  char Variable(std::uint32_t v) const { return oTabla.aVariables[v % 100u]; }
-  char Comparador(std::uint32_t v) const { return oTabla.aComparadores[v % 100u]; }
+  char Variable(std::uint32_t v) const { return oTabla.aVariables[kCien.Resto(v)]; }
+  char Comparador(std::uint32_t v) const { return oTabla.aComparadores[kCien.Resto(v)]; }
 };
 
 // The table for these shares, filled again only when they differ from the
@@ -92,7 +103,7 @@ inline std::uint32_t EscribirGen(SerVivo& o, std::uint32_t iGen, const AjustesGe
   // between two values into a branch.
   const std::uint32_t iPuede = 0u - static_cast<std::uint32_t>(cVarExpr != cVariable);
   const std::uint32_t iSalta =
-      iPuede & (0u - static_cast<std::uint32_t>(Valor(Adelantar<2>(s)) % 100u < a.iPosibIf));
+      iPuede & (0u - static_cast<std::uint32_t>(kCien.Resto(Valor(Adelantar<2>(s))) < a.iPosibIf));
   const char cTipo = static_cast<char>('S' - (iSalta & ('S' - 'I')));
   s = Adelantar<1>(s) + (iPuede & (Adelantar<2>(s) - Adelantar<1>(s)));
   std::uint32_t r;
@@ -134,8 +145,8 @@ void SerVivo::GenerarPrograma(std::uint8_t bAleatorio, std::uint32_t iCantidad,
   const AjustesGen<PorTabla, azar::ModuloFijo> a{{Tabla(oLetras, oUmbrales, aPartes)},
                                                  iPosibIf,
                                                  iLongExpr,
-                                                 azar::ModuloFijo{iPosibX + iPosibN},
-                                                 azar::ModuloFijo{iNumGenes + 1}};
+                                                 kModulos[iPosibX + iPosibN],
+                                                 kModulos[iNumGenes + 1]};
   std::uint32_t s = azar::g_iEstado;
   for (std::uint32_t g = 1; g <= iNumGenes; ++g) s = EscribirGen(*this, g, a, s);
   azar::g_iEstado = s;
