@@ -53,14 +53,20 @@ struct SerVivo : Ejecutable {
                 std::uint32_t iPosibX, std::uint32_t iPosibP, std::uint32_t iPosibN);
 
   // Normalises every gene text in place, as compiling does, and readies each
-  // changed one to be compiled when a run first reaches it. The genes from
-  // iGenerados on were written by the generator and not touched since: it
-  // writes nothing that normalising changes, and a new text is almost never
-  // the one its gene last compiled, so they are taken as changed unread.
-  void Compilar(std::uint32_t iGenerados = kRanuras) {
-    const std::uint32_t iLeidos = iGenerados <= iNumGenes ? iGenerados - 1 : iNumGenes;
+  // changed one to be compiled when a run first reaches it.
+  void Compilar() {
+    for (std::uint32_t j = 1; j <= iNumGenes; ++j) {
+      Preparar(j, aGenes[j].sExpresion);
+      Cerrar(j);
+    }
+  }
+  // Compilar for a program whose genes from iGenerados on (at least 1) were
+  // written by the generator and not touched since: it writes nothing that
+  // normalising changes, and a new text is almost never the one its gene
+  // last compiled, so they are taken as changed unread.
+  void CompilarGenerado(std::uint32_t iGenerados) {
     std::uint32_t j = 1;
-    for (; j <= iLeidos; ++j) {
+    for (; j < iGenerados && j <= iNumGenes; ++j) {
       Preparar(j, aGenes[j].sExpresion);
       Cerrar(j);
     }

@@ -145,7 +145,10 @@ void Busqueda::CandidatoFase() {
 void Busqueda::Evaluar() {
   // A third phase's program is the generator's from gene 2 on (gene 1 is
   // the best's).
-  oSerVivo.Compilar(iFase == 3 ? 2u : kRanuras);
+  if (iFase == 3)
+    oSerVivo.CompilarGenerado(2);
+  else
+    oSerVivo.Compilar();
   // The sum never decreases (each term is at least 0, and rounding keeps the
   // order), and once not a number it stays so: a candidate that is not below
   // the best after a sample never will be. Its flags and its exact sum are

@@ -504,7 +504,7 @@ TEST_F(GenerarGenTest, NewGenesTakenUnreadRunAsWhenTheirTextsAreRead) {
     GenerarPrograma(0, 2 + iSemilla % 19, a);
     std::memcpy(poLeido->aGenes, poSer->aGenes, sizeof poSer->aGenes);
     poLeido->iNumGenes = poSer->iNumGenes;
-    poSer->Compilar(2);
+    poSer->CompilarGenerado(2);
     poLeido->Compilar();
     // A gene's first visit reads its text, the second compiles it, the third
     // runs its steps.
