@@ -20,9 +20,16 @@ constexpr auto kClases = [] {
   return a;
 }();
 
-constexpr auto kDigitos = [] {
-  std::array<float, 256> a{};
-  for (int d = 0; d <= 9; ++d) a['0' + d] = static_cast<float>(d);  // as atof reads a digit
+// An operand's bits: a digit's own, as atof reads it, or those of x where
+// iMascaraX has ones. By masks: digits and "x" come at random.
+struct Operando {
+  std::uint32_t iBits;
+  std::uint32_t iMascaraX;
+};
+constexpr auto kOperandos = [] {
+  std::array<Operando, 256> a{};
+  for (int d = 0; d <= 9; ++d) a['0' + d].iBits = std::bit_cast<std::uint32_t>(static_cast<float>(d));
+  a['x'].iMascaraX = ~0u;
   return a;
 }();
 
@@ -51,22 +58,19 @@ constexpr std::uint32_t kBitsUno = 0x3F800000u;  // 1.0f
 // leaves the product at 1 and itself as the chain.
 constexpr Fila kFilaNueva{-0.0, 1.0f, 1.0f, 0u, '*', ~0u, 0u};
 
-// The operator masks of Fila by character.
-constexpr auto kMascarasMul = [] {
-  std::array<std::uint32_t, 256> a{};
-  a['*'] = ~0u;
+// The operator masks of Fila by character (iMul, iSignoSiguiente): operators
+// come at random, so that a branch on them would be mispredicted every other
+// time.
+struct Mascaras {
+  std::uint32_t iMul;
+  std::uint32_t iSigno;
+};
+constexpr auto kMascaras = [] {
+  std::array<Mascaras, 256> a{};
+  a['*'].iMul = ~0u;
+  a['-'].iSigno = kBitSigno;
   return a;
 }();
-
-// a if b, otherwise c, by masks on the bits: operators and operands come at
-// random, so that a branch on them would be mispredicted every other time.
-inline std::uint32_t Elegir(bool b, std::uint32_t a, std::uint32_t c) {
-  const std::uint32_t m = 0u - static_cast<std::uint32_t>(b);
-  return (a & m) | (c & ~m);
-}
-inline float Elegir(bool b, float a, float c) {
-  return std::bit_cast<float>(Elegir(b, std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(c)));
-}
 
 // The current term with its sign.
 inline float ConSigno(const Fila& o, float t) {
@@ -110,6 +114,7 @@ Directo EvaluarDirecto(const char* sTexto, float fX, float* pf) {
   // One past the place of the NUL of the longest text read: p is always one
   // past the character just read.
   const char* const pFin = sTexto + kMaxTextoDirecto + 1;
+  const std::uint32_t iX = std::bit_cast<std::uint32_t>(fX);
   for (;;) {
     unsigned char c = static_cast<unsigned char>(*p++);
     while (c == '(') {
@@ -120,7 +125,8 @@ Directo EvaluarDirecto(const char* sTexto, float fX, float* pf) {
     }
     const Clase e = kClases[c];
     if (e != kDigito && e != kEquis) return Directo::kCompilar;
-    Aplicar(o, Elegir(e == kEquis, fX, kDigitos[c]), bFalla);
+    const Operando& oOperando = kOperandos[c];
+    Aplicar(o, std::bit_cast<float>(oOperando.iBits | (oOperando.iMascaraX & iX)), bFalla);
     c = static_cast<unsigned char>(*p++);
     while (c == ')') {
       if (iAbiertas == 0) return Directo::kCompilar;
@@ -132,8 +138,8 @@ Directo EvaluarDirecto(const char* sTexto, float fX, float* pf) {
     if (p > pFin) return Directo::kCompilar;
     if (kClases[c] == kOperador) {
       o.cOperador = static_cast<char>(c);
-      o.iMul = kMascarasMul[c];
-      o.iSignoSiguiente = c == '-' ? kBitSigno : 0u;
+      o.iMul = kMascaras[c].iMul;
+      o.iSignoSiguiente = kMascaras[c].iSigno;
       continue;
     }
     if (c != '\0' || iAbiertas > 0) return Directo::kCompilar;
