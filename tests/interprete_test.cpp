@@ -526,6 +526,8 @@ TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
                        iPosibP, iPosibN);
     const std::uint32_t kCiclos[] = {0, 1, 3, 30, 1000, 1000, 1000, 1000};
     p->iNumCiclos = kCiclos[oAzar() % std::size(kCiclos)];
+    // Changed genes read from their text at the first visit, or compiled at once.
+    p->bLeerTexto = iPrograma % 3 != 0;
     std::uint8_t aMarcas[kRanuras] = {};
     for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j].bEjecutado = 0;
     const std::uint32_t iGenerados = p->iNumGenes;
