@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +224,36 @@ void BM_IntentosFijos(benchmark::State& state) {
   state.counters["visitas"] = static_cast<double>(iVisitas) / fIntentos;
 }
 BENCHMARK(BM_IntentosFijos)->ArgName("fase")->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
+
+// The runs of the saved best of phase 5 on every sample, again and again:
+// the interpreter's own cost of a gene visit once the processor has learnt
+// the program. A search's phase 5 pays more a visit (BM_IntentoDeFase,
+// fase:5): every attempt runs another candidate.
+void BM_VisitasDelMejor(benchmark::State& state) {
+  Carpeta oCarpeta("Tazel12.ini", AjustesDeFase(5, false));
+  const char* sError = nullptr;
+  auto p = EnFase(5, &sError);
+  if (!p) {
+    state.SkipWithError(sError);
+    return;
+  }
+  for (int i = 0; i < 200; ++i) p->Pasada();
+  SerVivo& o = p->oSerVivo;
+  p->oMejor.Restaurar(o);
+  o.Compilar();
+  const auto Todas = [&] {
+    return o.Aproximar(p->oEntrada.aValores, p->oSalidas.aValores, p->oEntrada.iNumValores,
+                       std::numeric_limits<float>::infinity());
+  };
+  for (int i = 0; i < 3; ++i) Todas();  // every gene reached compiled
+  const std::uint64_t iAntes = o.iVisitasHechas;
+  for (auto _ : state) benchmark::DoNotOptimize(Todas());
+  const auto fVisitas = static_cast<double>(o.iVisitasHechas - iAntes);
+  state.counters["ns_visita"] =
+      benchmark::Counter(fVisitas, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["visitas"] = fVisitas / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_VisitasDelMejor);
 
 std::vector<std::string> TextosAleatorios(std::uint32_t iLong, int n) {
   auto p = std::make_unique<GeneradorExpresion>();

@@ -28,11 +28,14 @@ Paso Fundido(Paso e, Paso eFin) {
   return Paso::Compilar;
 }
 
-// The steps with every such pair folded; how many are left. The end's group
-// (c) goes with it.
+int PlegarConstantes(PasoCodigo* aPasos, int i, int n);
+
+// The steps with every such pair folded, and constant factors computed; how
+// many are left. The end's group (c) goes with it.
 int FundirTerminos(PasoCodigo* aPasos, int n) {
   int m = 0;
   for (int i = 0; i < n; ++i) {
+    if (aPasos[i].eTipo == Paso::CargaK) i = PlegarConstantes(aPasos, i, n);
     aPasos[m] = aPasos[i];
     if (i + 1 < n) {
       if (const Paso e = Fundido(aPasos[i].eTipo, aPasos[i + 1].eTipo); e != Paso::Compilar) {
@@ -44,6 +47,122 @@ int FundirTerminos(PasoCodigo* aPasos, int n) {
     ++m;
   }
   return m;
+}
+
+// A term's end for a term that is one constant, the value in the step:
+// Paso::Compilar for the ends that have no such form.
+Paso ConConstante(Paso eFin) {
+  switch (eFin) {
+    case Paso::Primero: return Paso::PrimeroK;
+    case Paso::Suma: return Paso::SumaK;
+    case Paso::Resta: return Paso::RestaK;
+    case Paso::SumaFin: return Paso::SumaFinK;
+    case Paso::RestaFin: return Paso::RestaFinK;
+    case Paso::PrimeroF: return Paso::PrimeroFK;
+    case Paso::SumaFinF: return Paso::SumaFinFK;
+    case Paso::RestaFinF: return Paso::RestaFinFK;
+    default: return Paso::Compilar;
+  }
+}
+
+// The end of a term that multiplies p by c, for the term that is c alone:
+// Paso::Compilar for the ends that read no product.
+Paso SinProducto(Paso eFin) {
+  switch (eFin) {
+    case Paso::TerminoM: return Paso::Termino;
+    case Paso::PrimeroM: return Paso::Primero;
+    case Paso::SumaM: return Paso::Suma;
+    case Paso::RestaM: return Paso::Resta;
+    case Paso::SumaFinM: return Paso::SumaFin;
+    case Paso::RestaFinM: return Paso::RestaFin;
+    case Paso::PrimeroFM: return Paso::PrimeroF;
+    case Paso::SumaFinFM: return Paso::SumaFinF;
+    case Paso::RestaFinFM: return Paso::RestaFinF;
+    default: return Paso::Compilar;
+  }
+}
+
+// A row of two terms whose end multiplies p by c, for the term K * x that
+// ProductoKX starts: Paso::Compilar for the other ends.
+Paso ConProductoKX(Paso eFin) {
+  switch (eFin) {
+    case Paso::PrimeroFM: return Paso::PrimeroFKX;
+    case Paso::SumaFinFM: return Paso::SumaFinFKX;
+    case Paso::RestaFinFM: return Paso::RestaFinFKX;
+    default: return Paso::Compilar;
+  }
+}
+
+// A term whose first factors are constants computes them at every visit,
+// in the same float operations: here they are done once, and the term starts
+// from their value, as the steps of the text with that value written as one
+// constant would, so that the steps after them find what they read. The
+// term's steps from i on, where i is a CargaK: they are rewritten to end
+// where they ended, fewer or as many; where the rewritten ones start.
+int PlegarConstantes(PasoCodigo* aPasos, int i, int n) {
+  float fCadena = aPasos[i].fValor;
+  float fProducto = 0.0f;
+  bool bProducto = false;
+  int j = i + 1;
+  for (; j < n; ++j) {
+    const PasoCodigo& o = aPasos[j];
+    if (o.eTipo == Paso::DivK) {
+      fCadena = fCadena / o.fValor;
+    } else if (o.eTipo == Paso::Mul1K) {
+      fProducto = fCadena;
+      bProducto = true;
+      fCadena = o.fValor;
+    } else if (o.eTipo == Paso::MulK) {
+      fProducto = fProducto * fCadena;
+      fCadena = o.fValor;
+    } else {
+      break;
+    }
+  }
+  if (j == i + 1 || j == n) return i;  // no constant factor after the first
+  PasoCodigo oSiguiente = aPasos[j];
+  int iFin = j + 1;  // the end of the steps rewritten
+  PasoCodigo aNuevos[2];
+  int k = 0;
+  // p = K, c = the factor that oSiguiente reads; the end of a two-term row
+  // that multiplies them folds in, as the translation folds K * x.
+  const auto Producto = [&](bool bR, float v) {
+    aNuevos[k++] = PasoCodigo{bR ? Paso::ProductoKR : Paso::ProductoKX, 0,
+                              bR ? oSiguiente.a : std::uint8_t{0}, 0, v};
+    if (bR || iFin == n) return;
+    if (const Paso e = ConProductoKX(aPasos[iFin].eTipo); e != Paso::Compilar) {
+      aNuevos[0].eTipo = e;
+      aNuevos[0].c = aPasos[iFin++].c;
+    }
+  };
+  if (bProducto) {
+    if (oSiguiente.eTipo == Paso::MulX || oSiguiente.eTipo == Paso::MulR) {
+      Producto(oSiguiente.eTipo == Paso::MulR, fProducto * fCadena);
+    } else if (const Paso e = SinProducto(oSiguiente.eTipo); e != Paso::Compilar) {
+      fCadena = fProducto * fCadena;  // the term's value
+      oSiguiente.eTipo = e;
+      bProducto = false;
+    } else {
+      // A divisor that is not a constant: p and c both stay.
+      aNuevos[k++] = PasoCodigo{Paso::CargaK, 0, 0, 0, fProducto};
+      aNuevos[k++] = PasoCodigo{Paso::Mul1K, 0, 0, 0, fCadena};
+      iFin = j;
+    }
+  }
+  if (!bProducto) {
+    if (oSiguiente.eTipo == Paso::Mul1X || oSiguiente.eTipo == Paso::Mul1R) {
+      Producto(oSiguiente.eTipo == Paso::Mul1R, fCadena);
+    } else if (const Paso e = ConConstante(oSiguiente.eTipo); e != Paso::Compilar) {
+      oSiguiente.eTipo = e;
+      oSiguiente.fValor = fCadena;
+      aNuevos[k++] = oSiguiente;
+    } else {
+      aNuevos[k++] = PasoCodigo{Paso::CargaK, 0, 0, 0, fCadena};
+      aNuevos[k++] = oSiguiente;
+    }
+  }
+  for (int g = 0; g < k; ++g) aPasos[iFin - k + g] = aNuevos[g];
+  return iFin - k;
 }
 
 }  // namespace

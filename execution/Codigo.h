@@ -193,11 +193,11 @@ struct Codigo {
   }
   // "W", "X", "Y", "Z" are slots 0..3 of the run's variables.
   static std::uint8_t Ranura(char c) { return static_cast<std::uint8_t>((c - 'W') & 3); }
-  // Read the text at the next visit and compile it at the one after: most
-  // genes a search makes are visited once, if at all. The final step then
-  // follows the first.
-  void Pendiente() {
-    aPasos[0].eTipo = Paso::Texto;
+  // Read the text at the next visit and compile it at the one after (most
+  // genes a search makes are visited once, if at all), or with bTexto 0
+  // compile it at the next visit. The final step then follows the first.
+  void Pendiente(std::uint8_t bTexto) {
+    aPasos[0].eTipo = bTexto ? Paso::Texto : Paso::Compilar;
     iFin = 1;
   }
 };

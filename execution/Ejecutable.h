@@ -45,6 +45,9 @@ struct Ejecutable {
   std::uint32_t iNumGenes;   // 0..66
   std::uint32_t iNumCiclos;  // gene visits allowed in one run
   std::uint64_t iVisitasHechas = 0;  // gene visits of all runs so far, for the benchmark
+  // A changed gene's first visit reads its value from the text (1), or
+  // compiles it (0) where changed genes are visited again and again.
+  std::uint8_t bLeerTexto = 1;
 
   // Gene j's text as it stands now (kTamFuente bytes), for gene 1 up to
   // iNumGenes before a run:
@@ -54,7 +57,7 @@ struct Ejecutable {
     const Codigo::Revision e = aCodigos[j].Revisar(sTexto);
     if (e == Codigo::Revision::kIgual) return;
     if (e == Codigo::Revision::kSucio) Expresion::Normalizar(sTexto);
-    aCodigos[j].Pendiente();
+    aCodigos[j].Pendiente(bLeerTexto);
   }
   // One run from gene 1 with X = fX: the final Y, or kPenalizacion.
   float Correr(float fX, const TablaGenes& oGenes) {

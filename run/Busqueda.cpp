@@ -95,8 +95,11 @@ std::uint32_t Busqueda::ElegirGen(const MejorSerVivo& oMejor, std::uint32_t iD) 
 void Busqueda::CandidatoFase() {
   const Parametros& p = oParametros;
   SerVivo& o = oSerVivo;
-  // Phases 1 to 3 change the candidate beyond one gene of the best's.
+  // Phases 1 to 3 change the candidate beyond one gene of the best's. The
+  // later ones change a gene that the best's runs reach: the candidate's
+  // reach it too, in most samples, so it is compiled at once.
   if (iFase <= 3) iCambiado = 0;
+  o.bLeerTexto = iFase <= 3;
   switch (iFase) {
     case 1:
       o.oGenerador.Generar(kLongSimple, p.iPosibX, p.iPosibP, p.iPosibN);

@@ -101,6 +101,22 @@ TEST(CodigoTest, ExpressionTextsTranslateToTheseSteps) {
       {__LINE__, "x/(x-x)*2", "PrimeroFX, RestaFinFX, CargaX, DivR, Mul1FinK k=2"},
       {__LINE__, "2*x/x", "ProductoKX k=2, DivX, TerminoM"},
       {__LINE__, "(x+1)*2*x", "PrimeroFX, SumaFinFK k=1, ProductoRK k=2, MulFinX"},
+      // Constant factors that lead a term are multiplied and divided once,
+      // when compiling, in the order a run would.
+      {__LINE__, "2*3*x", "ProductoFinKX k=6"},
+      {__LINE__, "1/3*x", "ProductoFinKX k=0.333333"},
+      {__LINE__, "2*3/x", "CargaK k=2, Mul1K k=3, DivX, TerminoM"},  // p and c both wait for x
+      {__LINE__, "2*3*4/x", "CargaK k=6, Mul1K k=4, DivX, TerminoM"},
+      {__LINE__, "2/4/x", "CargaK k=0.5, DivFinX"},
+      {__LINE__, "2*3*(x+1)", "PrimeroFX, SumaFinFK k=1, ProductoFinKR k=6"},
+      {__LINE__, "x-2*3*x", "PrimeroFX, RestaFinFKX k=6"},
+      {__LINE__, "2*3*x+x", "PrimeroFKX k=6, SumaFinFX"},
+      {__LINE__, "x+2*3-x", "PrimeroX, SumaK k=6, RestaFinX"},
+      {__LINE__, "x+x+9/2", "PrimeroX, SumaX, SumaFinK k=4.5"},
+      {__LINE__, "x-9/2", "PrimeroFX, RestaFinFK k=4.5"},
+      {__LINE__, "2*3*x*x", "ProductoKX k=6, MulFinX"},
+      {__LINE__, "x*2*3", "ProductoXK k=2, MulFinK k=3"},  // x first: nothing to fold
+      {__LINE__, "2*x*3", "ProductoKX k=2, MulFinK k=3"},
       // Texts that fail at every evaluation, and a long text, which has steps too.
       {__LINE__, "x+", "Falla"},
       {__LINE__, "(1/0)*x", "Falla"},

@@ -526,6 +526,8 @@ TEST(InterpreteReferencia, RandomProgramsGiveTheReferenceResultsAndFlags) {
                        iPosibP, iPosibN);
     const std::uint32_t kCiclos[] = {0, 1, 3, 30, 1000, 1000, 1000, 1000};
     p->iNumCiclos = kCiclos[oAzar() % std::size(kCiclos)];
+    // Changed genes read from their text at the first visit, or compiled at once.
+    p->bLeerTexto = iPrograma % 3 != 0;
     std::uint8_t aMarcas[kRanuras] = {};
     for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j].bEjecutado = 0;
     const std::uint32_t iGenerados = p->iNumGenes;
@@ -599,7 +601,12 @@ TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
       "x*3-1", "1-x*x", "x-x/3", "x+x+x", "x-1-x", "(x+1)*x", "x/(x-1)", "x^3", "x*x*x*x+x*x*x+x*x+x",
       "x+1-x*x", "x*x+x+1", "1-x+x*x", "x/3+x/7-x*x", "x+1+x*3", "(x+1)*(x-1)-x*(x/3)",
       "x+1+x/3", "x*x-x-x/7", "x/3+x/7", "x/3-x*x", "(x+1)*3", "(x*x-1)/x", "(x/3+x)*x",
-      "((x+1)-x*x)+x", "(x-x*x)*(x+3)", "(1-x)/(x/7-x)"};
+      "((x+1)-x*x)+x", "(x-x*x)*(x+3)", "(1-x)/(x/7-x)",
+      // Constant factors, computed when compiling: roundings of their own
+      // before x comes, and overflow.
+      "1/3*x", "2/3/7*x", "1/3*7*x+2", "x-1/3*7*(x+1)", "3*7/9*x*x", "1/7*3/x", "9/7*5/x-x",
+      "x+1/3*x-x", "(9*9*9*9*9*9*9*9*9*9)*(9*9*9*9*9*9*9*9*9*9)*(9*9*9*9*9*9*9*9*9*9)*(9*9*9*9*9*9*9*9*9*9)*9*x",
+      "(9*9*9*9*9*9*9*9*9*9)*(9*9*9*9*9*9*9*9*9*9)*(9*9*9*9*9*9*9*9*9*9)*(9*9*9*9*9*9*9*9*9*9)*9*0*x"};
   ayuda::Mt32 oAzar(777);
   auto p = std::make_unique<SerVivo>();
   RunDeReferencia oRef;
