@@ -71,7 +71,7 @@ struct SerVivo : Ejecutable {
       Cerrar(j);
     }
     for (; j <= iNumGenes; ++j) {
-      aCodigos[j].Pendiente();
+      aCodigos[j].Pendiente(bLeerTexto);
       Cerrar(j);
     }
   }
