@@ -117,6 +117,9 @@ TEST(CodigoTest, ExpressionTextsTranslateToTheseSteps) {
       {__LINE__, "2*3*x*x", "ProductoKX k=6, MulFinX"},
       {__LINE__, "x*2*3", "ProductoXK k=2, MulFinK k=3"},  // x first: nothing to fold
       {__LINE__, "2*x*3", "ProductoKX k=2, MulFinK k=3"},
+      {__LINE__, "(x-2*3*x)*(x+1)", "PrimeroFX, SumaFinFK k=1, PrimeroFX, RestaFinFKX c=1 k=6, ProductoFinRR a=1"},
+      {__LINE__, "2*3*(x+1)*(x)", "CargaFinX, PrimeroFX, SumaFinFK c=1 k=1, ProductoKR b=1 k=6, MulFinR"},
+      {__LINE__, "(2*3*y)+(x)", "CargaFinX, CargaFinK c=1, PrimeroFR a=1, SumaFinFR"},  // y is 0: a constant that reads y
       // Texts that fail at every evaluation, and a long text, which has steps too.
       {__LINE__, "x+", "Falla"},
       {__LINE__, "(1/0)*x", "Falla"},
