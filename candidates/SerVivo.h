@@ -80,8 +80,9 @@ struct SerVivo : Ejecutable {
   // The runs of the samples in turn, summed as the fitness, up to the first
   // sample after which the sum is not below fCota (Ejecutable::Aproximar).
   float Aproximar(const float* aEntradas, const float* aSalidas, std::uint32_t iNumValores,
-                  float fCota) {
-    return Ejecutable::Aproximar(aEntradas, aSalidas, iNumValores, fCota, TablaDeGenes());
+                  float fCota, const std::uint8_t* aOmitir = nullptr, const float* aPrevios = nullptr) {
+    return Ejecutable::Aproximar(aEntradas, aSalidas, iNumValores, fCota, TablaDeGenes(), aOmitir,
+                                 aPrevios);
   }
   // The gene's kind, variables and jump may change while its text stays.
   void Cerrar(std::uint32_t j) {

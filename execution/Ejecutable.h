@@ -61,18 +61,23 @@ struct Ejecutable {
   }
   // One run from gene 1 with X = fX: the final Y, or kPenalizacion.
   float Correr(float fX, const TablaGenes& oGenes) {
-    Muestras m{&fX, nullptr, 1, 0, 0.0f, 0.0f, 0.0f};
-    return Interpretar<false>(fX, m, oGenes);
+    Muestras m{&fX, nullptr, 1, 0, 0.0f, 0.0f, 0.0f, nullptr, nullptr};
+    return Interpretar<false, false>(fX, m, oGenes);
   }
   // A run for each of the iNumValores samples in turn, X = aEntradas[i],
   // its result summed against aSalidas[i] through SumarAproximacion: the
   // sum, which ends at the first sample after which it is not below fCota
   // (it never decreases, so later samples could not bring it below).
+  // With aOmitir, the samples i whose aOmitir[i] is 1 are not run: aPrevios[i]
+  // is their result, that of a program whose run of the sample reached no
+  // gene in which this one differs.
   float Aproximar(const float* aEntradas, const float* aSalidas, std::uint32_t iNumValores,
-                  float fCota, const TablaGenes& oGenes) {
+                  float fCota, const TablaGenes& oGenes, const std::uint8_t* aOmitir = nullptr,
+                  const float* aPrevios = nullptr) {
     if (iNumValores == 0) return 0.0f;
-    Muestras m{aEntradas, aSalidas, iNumValores, 0, fCota, 0.0f, 0.0f};
-    return Interpretar<true>(aEntradas[0], m, oGenes);
+    Muestras m{aEntradas, aSalidas, iNumValores, 0, fCota, 0.0f, 0.0f, aOmitir, aPrevios};
+    return aOmitir ? Interpretar<true, true>(aEntradas[0], m, oGenes)
+                   : Interpretar<true, false>(aEntradas[0], m, oGenes);
   }
 
  private:
@@ -87,10 +92,12 @@ struct Ejecutable {
     float fCota;
     float fAprox;               // the sum so far; a single run's result
     float fResultado;           // the result of the run that ended
+    const std::uint8_t* aOmitir;  // with bOmitir
+    const float* aPrevios;
   };
   // Both in one body, so that the runs of a candidate's samples follow one
   // another without a call and a set-up of their own. fX is the first
   // sample's input, in a register where m is in memory.
-  template <bool bMuestras>
+  template <bool bMuestras, bool bOmitir>
   float Interpretar(float fX, Muestras& m, const TablaGenes& oGenes);
 };

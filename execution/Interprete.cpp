@@ -15,7 +15,7 @@
 
 // Each step jumps straight to the next one's code through the table, so that
 // every kind of step has its own indirect jump for the processor to predict.
-template <bool bMuestras>
+template <bool bMuestras, bool bOmitir>
 float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
 #if TAZEL12_GOTO_CALCULADO
   static const void* const kEtiquetas[] = {
@@ -76,6 +76,12 @@ float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
 #define TAZEL12_FUERA_DE_RANGO() FueraDeRango(f)
 
 lEmpezar:
+  if constexpr (bOmitir) {
+    if (m.aOmitir[m.iMuestra]) {
+      m.fResultado = m.aPrevios[m.iMuestra];
+      goto lFinCorrida;
+    }
+  }
   // Every run starts from the same state, whatever the one before left.
   aVariables[0] = 0.0f;
   aVariables[1] = fX;
@@ -416,5 +422,6 @@ lSiNunca:
 #undef TAZEL12_SALTAR
 }
 
-template float Ejecutable::Interpretar<false>(float, Muestras&, const TablaGenes&);
-template float Ejecutable::Interpretar<true>(float, Muestras&, const TablaGenes&);
+template float Ejecutable::Interpretar<false, false>(float, Muestras&, const TablaGenes&);
+template float Ejecutable::Interpretar<true, false>(float, Muestras&, const TablaGenes&);
+template float Ejecutable::Interpretar<true, true>(float, Muestras&, const TablaGenes&);

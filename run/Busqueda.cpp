@@ -132,6 +132,12 @@ void Busqueda::CandidatoFase() {
       const std::uint32_t iD = (iModulo ? iTirada % iModulo : 0) + 2;
       const std::uint32_t g = ElegirGen(oMejor, iD);
       const std::uint32_t n = oMejor.iNumGenes;
+      if (!bMuestrasMejor && bReusarMuestras) {
+        // A best saved before this phase.
+        oMejor.Restaurar(o);
+        o.Compilar();
+        MedirMejor();
+      }
       oMejor.Restaurar(o, iCambiado);
       iCambiado = g;
       if (iFase == 4)
@@ -156,8 +162,32 @@ void Busqueda::Evaluar() {
   // order), and once not a number it stays so: a candidate that is not below
   // the best after a sample never will be. Its flags and its exact sum are
   // never read, so the remaining samples are not run.
-  fAprox = oSerVivo.Aproximar(oEntrada.aValores, oSalidas.aValores, oEntrada.iNumValores,
-                              fMejorAprox);
+  const std::uint32_t n = oEntrada.iNumValores;
+  if (iFase <= 3 || iCambiado == 0 || !bMuestrasMejor) {
+    fAprox = oSerVivo.Aproximar(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox);
+    return;
+  }
+  std::uint8_t aOmitir[kMaxValores];
+  for (std::uint32_t i = 0; i < n; ++i) aOmitir[i] = !aAlcanzadosMejor[i][iCambiado];
+  fAprox = oSerVivo.Aproximar(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox, aOmitir,
+                              aResultadosMejor);
+}
+
+// The flags it leaves are those of all the runs, as Evaluar leaves them.
+void Busqueda::MedirMejor() {
+  SerVivo& o = oSerVivo;
+  std::uint8_t aTodos[kRanuras] = {};
+  for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
+    for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) o.aGenes[j].bEjecutado = 0;
+    aResultadosMejor[i] = o.Ejecutar(oEntrada.aValores[i]);
+    for (std::uint32_t j = 0; j < kRanuras; ++j) {
+      const std::uint8_t b = j >= 1 && j <= o.iNumGenes ? o.aGenes[j].bEjecutado : 0;
+      aAlcanzadosMejor[i][j] = b;
+      aTodos[j] |= b;
+    }
+  }
+  for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) o.aGenes[j].bEjecutado = aTodos[j];
+  bMuestrasMejor = 1;
 }
 
 int Busqueda::Iniciar() {
@@ -275,6 +305,10 @@ bool Busqueda::Pasada() {
   // Only a strictly smaller fitness replaces the best.
   if (fAprox < fMejorAprox) {
     fMejorAprox = fAprox;
+    // Its runs, one by one, also give its flags whole: a sample not run in
+    // Evaluar marked none.
+    bMuestrasMejor = 0;
+    if (iFase >= 4 && bReusarMuestras) MedirMejor();
     iActivos = oMejor.Guardar(oSerVivo);
     SerVivo::Sembrar();
     oSerVivo.Listar(sListado, sizeof sListado);

@@ -27,6 +27,14 @@ struct Busqueda {
   float fAprox;               // fitness of the current candidate
   float fMejorAprox = kSinMejorAprox;  // fitness of the saved best; none before the set-up
 
+  // The saved best's result of each sample and the genes its run reached.
+  // A candidate of phases 4 and 5 differs from it in gene iCambiado alone:
+  // its run of a sample whose run never reached that gene is the same run.
+  float aResultadosMejor[kMaxValores];
+  std::uint8_t aAlcanzadosMejor[kMaxValores][kRanuras];
+  std::uint8_t bMuestrasMejor = 0;  // they are those of the saved best
+  std::uint8_t bReusarMuestras = 1;  // 0 runs every sample, to compare with
+
   Opciones oOpciones;         // from the command line
   int iSalida;                // exit status once the run has ended
   std::uint32_t iLineaArchResult;  // the settings line that names the results file; 0 none
@@ -49,6 +57,7 @@ struct Busqueda {
   // Pieces of a pass.
   void CandidatoFase();
   void Evaluar();
+  void MedirMejor();  // the samples' runs of oSerVivo, which is the saved best
   bool Termino();  // logs the end of the run; false, as a pass that ends the run
   static std::uint32_t ElegirGen(const MejorSerVivo& oMejor, std::uint32_t iD);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -439,6 +440,59 @@ TEST_F(BusquedaTest, ProgramPhasesChangeOnlyExecutedGenesOtherThanTheFirst) {
     ++iVistas;
   }
   EXPECT_GT(iVistas, 1000);
+}
+
+// A candidate of phases 4 and 5 takes the saved best's result for every
+// sample whose run never reached the changed gene. The same search run
+// without that gives the same fitness at every pass, the same saved best
+// with the same executed flags and the same file, with more gene visits.
+TEST_F(BusquedaTest, CandidatesTakeTheBestsResultsOfSamplesThatNeverReachTheChangedGene) {
+  struct Paso {
+    std::uint32_t iFase, iIntento, iAprox, iMejor, iActivos;
+    std::string sBanderas;  // the saved best's executed flags
+    bool operator==(const Paso&) const = default;
+  };
+  struct Corrida {
+    std::vector<Paso> aPasos;
+    std::string sResultados;
+    std::uint64_t iVisitas;
+  };
+  const auto Correr = [&](const char* sAjustes, std::uint8_t bReusar) {
+    std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/" + sAjustes, "Tazel12.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove("resultados.txt");
+    g_iReloj = kComienzo;
+    auto p = Iniciada();
+    p->bReusarMuestras = bReusar;
+    Corrida c;
+    while (p->Pasada()) {
+      if (p->iFase < 4) continue;
+      std::string sBanderas;
+      for (std::uint32_t g = 1; g <= p->oMejor.iNumGenes; ++g)
+        sBanderas += static_cast<char>('0' + p->oMejor.aGenes[g].bEjecutado);
+      c.aPasos.push_back({p->iFase, p->iIntento, std::bit_cast<std::uint32_t>(p->fAprox),
+                          std::bit_cast<std::uint32_t>(p->fMejorAprox), p->iActivos, sBanderas});
+    }
+    c.sResultados = Leer();
+    c.iVisitas = p->oSerVivo.iVisitasHechas;
+    return c;
+  };
+  // Settings whose programs' samples take different genes.
+  for (const char* sAjustes : {"corrida_referencia.ini", "iguales/absoluto.ini"}) {
+    SCOPED_TRACE(sAjustes);
+    const Corrida a = Correr(sAjustes, 1);
+    const Corrida b = Correr(sAjustes, 0);
+    ASSERT_EQ(a.aPasos.size(), b.aPasos.size());
+    EXPECT_GT(a.aPasos.size(), 5000u);
+    for (std::size_t i = 0; i < a.aPasos.size(); ++i) {
+      ASSERT_TRUE(a.aPasos[i] == b.aPasos[i])
+          << "phase " << b.aPasos[i].iFase << ", attempt " << b.aPasos[i].iIntento << ": fitness "
+          << a.aPasos[i].iAprox << " / " << b.aPasos[i].iAprox << ", flags "
+          << a.aPasos[i].sBanderas << " / " << b.aPasos[i].sBanderas;
+    }
+    EXPECT_EQ(a.sResultados, b.sResultados);
+    EXPECT_LT(a.iVisitas, b.iVisitas * 9 / 10);  // the samples not run
+  }
 }
 
 TEST_F(BusquedaTest, RefusedSettingsWriteNothing) {

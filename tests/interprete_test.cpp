@@ -638,7 +638,8 @@ TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
 // A candidate's samples run in one go: the same sum, to the bit, as one run a
 // sample summed as it comes, ending after the same sample whatever the bound
 // (not a number and infinities among them), with the same executed flags and
-// the same count of gene visits.
+// the same count of gene visits; also where some samples are not run and
+// take results given for them.
 TEST(InterpreteReferencia, SamplesRunInOneGoSumAsRunsOneByOne) {
   ayuda::Mt32 oAzar(777);
   auto p = std::make_unique<SerVivo>();
@@ -690,6 +691,31 @@ TEST(InterpreteReferencia, SamplesRunInOneGoSumAsRunsOneByOne) {
     ASSERT_TRUE(MismoFloat(fJuntas, fUna)) << fJuntas << " against " << fUna;
     ASSERT_EQ(sMarcas, sMarcasUna);
     ASSERT_EQ(p->iVisitasHechas - iAntes, pUno->iVisitasHechas - iAntes);
+
+    // Samples left out take the results given for them, whatever they are,
+    // and are neither run nor counted; the others run as before.
+    std::uint8_t aOmitir[50];
+    float aPrevios[50];
+    const float kPrevios[] = {0.0f, 1.5f, -7.0f, kPenalizacion, kNaN, kInf};
+    for (std::uint32_t k = 0; k < n; ++k) {
+      aOmitir[k] = oAzar() % 3 == 0;
+      aPrevios[k] = kPrevios[oAzar() % std::size(kPrevios)];
+    }
+    *pUno = *p;
+    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j].bEjecutado = 0;
+    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) pUno->aGenes[j].bEjecutado = 0;
+    const std::uint64_t iAntesOmitidas = p->iVisitasHechas;
+    const float fOmitidas = p->Aproximar(aEntradas, aSalidas, n, fCota, aOmitir, aPrevios);
+    float fEsperada = 0.0f;
+    for (std::uint32_t k = 0; k < n; ++k) {
+      const float r = aOmitir[k] ? aPrevios[k] : pUno->Ejecutar(aEntradas[k]);
+      fEsperada = SumarAproximacion(fEsperada, r, aSalidas[k]);
+      if (!(fEsperada < fCota)) break;
+    }
+    ASSERT_TRUE(MismoFloat(fOmitidas, fEsperada)) << fOmitidas << " against " << fEsperada;
+    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j)
+      ASSERT_EQ(p->aGenes[j].bEjecutado, pUno->aGenes[j].bEjecutado) << "gene " << j;
+    ASSERT_EQ(p->iVisitasHechas - iAntesOmitidas, pUno->iVisitasHechas - iAntesOmitidas);
   }
   EXPECT_GT(iCortadas, 300);
   EXPECT_GT(iEnteras, 40);
