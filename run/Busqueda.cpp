@@ -267,6 +267,7 @@ int Busqueda::Arrancar() {
   iFase = 1;
   iActivos = 0;
   iCambiado = 0;
+  bMuestrasMejor = 0;
   fMejorAprox = kSinMejorAprox;
   iSalida = 0;
   oParada.Empezar(oOpciones);

@@ -457,11 +457,11 @@ TEST_F(BusquedaTest, CandidatesTakeTheBestsResultsOfSamplesThatNeverReachTheChan
     std::string sResultados;
     std::uint64_t iVisitas;
   };
-  const auto Correr = [&](const char* sAjustes, std::uint8_t bReusar) {
+  const auto Correr = [&](const char* sAjustes, std::time_t iReloj, std::uint8_t bReusar) {
     std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/" + sAjustes, "Tazel12.ini",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove("resultados.txt");
-    g_iReloj = kComienzo;
+    g_iReloj = iReloj;
     auto p = Iniciada();
     p->bReusarMuestras = bReusar;
     Corrida c;
@@ -477,21 +477,41 @@ TEST_F(BusquedaTest, CandidatesTakeTheBestsResultsOfSamplesThatNeverReachTheChan
     c.iVisitas = p->oSerVivo.iVisitasHechas;
     return c;
   };
-  // Settings whose programs' samples take different genes.
-  for (const char* sAjustes : {"corrida_referencia.ini", "iguales/absoluto.ini"}) {
-    SCOPED_TRACE(sAjustes);
-    const Corrida a = Correr(sAjustes, 1);
-    const Corrida b = Correr(sAjustes, 0);
-    ASSERT_EQ(a.aPasos.size(), b.aPasos.size());
-    EXPECT_GT(a.aPasos.size(), 5000u);
-    for (std::size_t i = 0; i < a.aPasos.size(); ++i) {
-      ASSERT_TRUE(a.aPasos[i] == b.aPasos[i])
-          << "phase " << b.aPasos[i].iFase << ", attempt " << b.aPasos[i].iIntento << ": fitness "
-          << a.aPasos[i].iAprox << " / " << b.aPasos[i].iAprox << ", flags "
-          << a.aPasos[i].sBanderas << " / " << b.aPasos[i].sBanderas;
+  // Settings whose programs' samples take different genes, and programs of
+  // loops from several seeds: among them bests saved in phases 4 and 5 with
+  // genes reached only by samples that the candidate did not run.
+  struct Caso {
+    int iLinea;
+    const char* sAjustes;
+    int iSemillas;
+    bool bMenosVisitas;  // the samples left out outweigh the best's runs one by one
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "corrida_referencia.ini", 1, true},
+      {__LINE__, "iguales/absoluto.ini", 1, true},
+      {__LINE__, "iguales/bucles20.ini", 12, false},
+      {__LINE__, "iguales/bucles40.ini", 12, false},
+  };
+  for (const Caso& oCaso : kCasos) {
+    std::size_t iPasos = 0;  // of phases 4 and 5 (some seeds end after phase 3)
+    for (int k = 0; k < oCaso.iSemillas; ++k) {
+      SCOPED_TRACE(testing::Message() << "line " << oCaso.iLinea << ", clock " << k);
+      const Corrida a = Correr(oCaso.sAjustes, kComienzo + 1000 * k, 1);
+      const Corrida b = Correr(oCaso.sAjustes, kComienzo + 1000 * k, 0);
+      ASSERT_EQ(a.aPasos.size(), b.aPasos.size());
+      iPasos += a.aPasos.size();
+      for (std::size_t i = 0; i < a.aPasos.size(); ++i) {
+        ASSERT_TRUE(a.aPasos[i] == b.aPasos[i])
+            << "phase " << b.aPasos[i].iFase << ", attempt " << b.aPasos[i].iIntento
+            << ": fitness " << a.aPasos[i].iAprox << " / " << b.aPasos[i].iAprox << ", flags "
+            << a.aPasos[i].sBanderas << " / " << b.aPasos[i].sBanderas;
+      }
+      EXPECT_EQ(a.sResultados, b.sResultados);
+      if (oCaso.bMenosVisitas) {
+        EXPECT_LT(a.iVisitas, b.iVisitas * 9 / 10);
+      }
     }
-    EXPECT_EQ(a.sResultados, b.sResultados);
-    EXPECT_LT(a.iVisitas, b.iVisitas * 9 / 10);  // the samples not run
+    EXPECT_GT(iPasos, 5000u) << "line " << oCaso.iLinea;
   }
 }
 
