@@ -82,17 +82,6 @@ Paso SinProducto(Paso eFin) {
   }
 }
 
-// A row of two terms whose end multiplies p by c, for the term K * x that
-// ProductoKX starts: Paso::Compilar for the other ends.
-Paso ConProductoKX(Paso eFin) {
-  switch (eFin) {
-    case Paso::PrimeroFM: return Paso::PrimeroFKX;
-    case Paso::SumaFinFM: return Paso::SumaFinFKX;
-    case Paso::RestaFinFM: return Paso::RestaFinFKX;
-    default: return Paso::Compilar;
-  }
-}
-
 // A term whose first factors are constants computes them at every visit,
 // in the same float operations: here they are done once, and the term starts
 // from their value, as the steps of the text with that value written as one
@@ -129,11 +118,7 @@ int PlegarConstantes(PasoCodigo* aPasos, int i, int n) {
   const auto Producto = [&](bool bR, float v) {
     aNuevos[k++] = PasoCodigo{bR ? Paso::ProductoKR : Paso::ProductoKX, 0,
                               bR ? oSiguiente.a : std::uint8_t{0}, 0, v};
-    if (bR || iFin == n) return;
-    if (const Paso e = ConProductoKX(aPasos[iFin].eTipo); e != Paso::Compilar) {
-      aNuevos[0].eTipo = e;
-      aNuevos[0].c = aPasos[iFin++].c;
-    }
+    if (iFin < n && FundirProducto(aNuevos[k - 1], aPasos[iFin].eTipo)) aNuevos[k - 1].c = aPasos[iFin++].c;
   };
   if (bProducto) {
     if (oSiguiente.eTipo == Paso::MulX || oSiguiente.eTipo == Paso::MulR) {

@@ -33,27 +33,6 @@ Paso EnFloat(Paso e) {
   }
 }
 
-// The end of a term of two factors, x or a constant, folded into the
-// product step before it.
-bool FundirProducto(PasoCodigo& u, Paso eFin) {
-  int iProducto;
-  switch (u.eTipo) {
-    case Paso::ProductoXX: iProducto = 0; break;
-    case Paso::ProductoXK: iProducto = 1; break;
-    case Paso::ProductoKX: iProducto = 2; break;
-    default: return false;
-  }
-  Paso eFamilia;
-  switch (eFin) {
-    case Paso::PrimeroFM: eFamilia = Paso::PrimeroFXX; break;
-    case Paso::SumaFinFM: eFamilia = Paso::SumaFinFXX; break;
-    case Paso::RestaFinFM: eFamilia = Paso::RestaFinFXX; break;
-    default: return false;
-  }
-  u.eTipo = static_cast<Paso>(static_cast<int>(eFamilia) + iProducto);
-  return true;
-}
-
 // The last step of a term that ends a row of several, and the rounding of
 // the row's sum, as one step.
 Paso ConRedondeo(Paso e) {
@@ -73,6 +52,25 @@ Paso ConRedondeo(Paso e) {
 }
 
 }  // namespace
+
+bool FundirProducto(PasoCodigo& u, Paso eFin) {
+  int iProducto;
+  switch (u.eTipo) {
+    case Paso::ProductoXX: iProducto = 0; break;
+    case Paso::ProductoXK: iProducto = 1; break;
+    case Paso::ProductoKX: iProducto = 2; break;
+    default: return false;
+  }
+  Paso eFamilia;
+  switch (eFin) {
+    case Paso::PrimeroFM: eFamilia = Paso::PrimeroFXX; break;
+    case Paso::SumaFinFM: eFamilia = Paso::SumaFinFXX; break;
+    case Paso::RestaFinFM: eFamilia = Paso::RestaFinFXX; break;
+    default: return false;
+  }
+  u.eTipo = static_cast<Paso>(static_cast<int>(eFamilia) + iProducto);
+  return true;
+}
 
 void EmisorPasos::Poner(Paso eFamilia, const OperandoPaso& o) {
   Poner(Con(eFamilia, o.eFuente), o.iFila, o.fValor);

@@ -48,6 +48,11 @@ class EmisorPasos {
   bool Corta(const OperandoPaso* aOperandos, const char* aOperadores, int k);
 };
 
+// The end of a two-term row's term of two factors, x or a constant (a
+// PrimeroFM, SumaFinFM or RestaFinFM after ProductoXX, ProductoXK or
+// ProductoKX), folded into the product step u: false where they do not fold.
+bool FundirProducto(PasoCodigo& u, Paso eFin);
+
 // The steps of a normalised expression text: how many were written into
 // aPasos (room for kMaxPasosExpresion), or -1 when every evaluation of the
 // text fails (beyond the limits, an operand that names nothing, a constant

@@ -247,8 +247,8 @@ inline void EmisorReferencia::Fila(bool bUltima, const OperandoPaso* aOperandos,
     p[n - 1].eTipo = EnFloat(p[n - 1].eTipo);
     // A term that is the product of two operands, x or a constant, goes into
     // the step that ends it: the last term, then the first.
-    if (FundirProducto(p[n - 2], p[n - 1].eTipo)) --n;
-    if (iPrimero >= 1 && FundirProducto(p[iPrimero - 1], p[iPrimero].eTipo)) {
+    if (referencia::FundirProducto(p[n - 2], p[n - 1].eTipo)) --n;
+    if (iPrimero >= 1 && referencia::FundirProducto(p[iPrimero - 1], p[iPrimero].eTipo)) {
       for (int i = iPrimero; i + 1 < n; ++i) p[i] = p[i + 1];
       --n;
     }
