@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1427,12 +1425,8 @@ TEST_F(GraficoTest, CausesAreInTheWordsOfTazel12) {
   EscribirArchivo("entrada.txt", Datos("corrida_ejemplo.txt"));
   std::filesystem::create_symlink("bucle", "bucle");
   // Opening a socket fails with ENXIO.
-  const int iEnchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const int iEnchufe = archivos::Enchufe("enchufe");
   ASSERT_GE(iEnchufe, 0);
-  sockaddr_un oDireccion{};
-  oDireccion.sun_family = AF_UNIX;
-  std::strcpy(oDireccion.sun_path, "enchufe");
-  ASSERT_EQ(::bind(iEnchufe, reinterpret_cast<const sockaddr*>(&oDireccion), sizeof oDireccion), 0);
   const std::string sLargo(300, 'n');
   struct Caso {
     int iLinea;

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -979,12 +977,8 @@ TEST_F(ComandoTest, OutputThatCannotBeWrittenIsReportedWhateverItHolds) {
 TEST_F(ComandoTest, CausesAreInTheWordsOfTazel12) {
   std::filesystem::create_symlink("bucle", "bucle");
   // Opening a socket fails with ENXIO.
-  const int iEnchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const int iEnchufe = archivos::Enchufe("enchufe");
   ASSERT_GE(iEnchufe, 0);
-  sockaddr_un oDireccion{};
-  oDireccion.sun_family = AF_UNIX;
-  std::strcpy(oDireccion.sun_path, "enchufe");
-  ASSERT_EQ(::bind(iEnchufe, reinterpret_cast<const sockaddr*>(&oDireccion), sizeof oDireccion), 0);
   struct Caso {
     int iLinea;
     std::string sArchivo;

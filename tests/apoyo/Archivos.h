@@ -4,9 +4,12 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +70,21 @@ inline std::filesystem::path CarpetaNueva(const std::string& sNombre) {
       (std::filesystem::temp_directory_path() / ("tazel12-" + sNombre + "-XXXXXX")).string();
   if (::mkdtemp(sPlantilla.data()) == nullptr) return {};
   return sPlantilla;
+}
+
+// A Unix socket bound at sNombre in the working folder, where opening it as
+// a file fails with ENXIO: its descriptor, or -1.
+inline int Enchufe(const char* sNombre) {
+  const int iEnchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (iEnchufe < 0) return -1;
+  sockaddr_un oDireccion{};
+  oDireccion.sun_family = AF_UNIX;
+  std::strncpy(oDireccion.sun_path, sNombre, sizeof oDireccion.sun_path - 1);
+  if (::bind(iEnchufe, reinterpret_cast<const sockaddr*>(&oDireccion), sizeof oDireccion) != 0) {
+    ::close(iEnchufe);
+    return -1;
+  }
+  return iEnchufe;
 }
 
 }  // namespace archivos
