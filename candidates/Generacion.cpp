@@ -36,6 +36,7 @@ struct AjustesGen {
   L oLetras;
   std::uint32_t iPosibIf, iLongExpr;
   M oOperandos, oSaltos;
+  std::uint8_t bLeerTexto = 1;  // how a code readied by generation reads its text first
 };
 
 // The letters of percentage draws v % 100 + 1 straight from the thresholds.
@@ -86,8 +87,10 @@ void ComprobarGen(std::uint32_t iGen, std::uint32_t n) {
 // Gene iGen from the random source's state s; the state after its draws.
 // The state stays in a local: after a store of a character the global's
 // would have to be read again. The draws that do not wait for a text or a
-// choice are computed side by side.
-template <class L, class M>
+// choice are computed side by side. With bCerrar the gene's code is also
+// readied as Pendiente and Cerrar ready it, from the fields at hand (gene
+// iGen - 1's, if it was readied too, learns this gene's variable).
+template <bool bCerrar, class L, class M>
 inline std::uint32_t EscribirGen(SerVivo& o, std::uint32_t iGen, const AjustesGen<L, M>& a,
                                  std::uint32_t s) {
   using azar::Adelantar;
@@ -117,6 +120,19 @@ inline std::uint32_t EscribirGen(SerVivo& o, std::uint32_t iGen, const AjustesGe
   oGen.cVarExpr = cVarExpr;
   oGen.cTipo = cTipo;
   oGen.iSalto = r;
+  if constexpr (bCerrar) {
+    const std::uint8_t iRanuraX = Codigo::Ranura(cVarExpr);
+    if (iGen > 2) o.aCodigos[iGen - 1].Seguir(iRanuraX);
+    // A jump's kind by its comparator, an assignment's Asignar: by a mask,
+    // as the kind came by one. A gene's jump target is 0 to n and never
+    // itself, so it is the step's as it is.
+    const auto iComparacion = static_cast<std::uint32_t>(kComparaciones[static_cast<unsigned char>(cComparador)]);
+    const auto iAsignar = static_cast<std::uint32_t>(Paso::Asignar);
+    const auto eTipo = static_cast<Paso>(iAsignar ^ ((iAsignar ^ iComparacion) & iSalta));
+    const auto b = static_cast<std::uint8_t>(iGen < o.iNumGenes ? iGen + 1 : 0);
+    o.aCodigos[iGen].Generado(a.bLeerTexto, iRanuraX,
+                              PasoCodigo{eTipo, Codigo::Ranura(cVariable), b, static_cast<std::uint8_t>(r), 0.0f});
+  }
   return s;
 }
 
@@ -146,9 +162,12 @@ void SerVivo::GenerarPrograma(std::uint8_t bAleatorio, std::uint32_t iCantidad,
                                                  iPosibIf,
                                                  iLongExpr,
                                                  kModulos[iPosibX + iPosibN],
-                                                 kModulos[iNumGenes + 1]};
-  std::uint32_t s = azar::g_iEstado;
-  for (std::uint32_t g = 1; g <= iNumGenes; ++g) s = EscribirGen(*this, g, a, s);
+                                                 kModulos[iNumGenes + 1],
+                                                 bLeerTexto};
+  // Gene 1 is the place of the best single expression, which replaces the
+  // generator's: its code is left for CompilarGenerado to check.
+  std::uint32_t s = EscribirGen<false>(*this, 1, a, azar::g_iEstado);
+  for (std::uint32_t g = 2; g <= iNumGenes; ++g) s = EscribirGen<true>(*this, g, a, s);
   azar::g_iEstado = s;
 }
 
@@ -161,7 +180,7 @@ void SerVivo::GenerarGen(std::uint32_t iGen, std::uint32_t n, std::uint32_t iPos
   ComprobarGen(iGen, n);
   oGenerador.Comprobar(iLongExpr, iPosibX, iPosibN);
   // A single gene: the thresholds themselves.
-  azar::g_iEstado = EscribirGen(*this, iGen,
+  azar::g_iEstado = EscribirGen<false>(*this, iGen,
               AjustesGen<PorUmbrales, azar::Modulo>{{{iPosW, iPosX, iPosY}, {iPosIg, iPosMay, iPosMen}},
                                                     iPosibIf,
                                                     iLongExpr,

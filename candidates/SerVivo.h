@@ -36,7 +36,8 @@ struct SerVivo : Ejecutable {
 
   // The fourteen settings in the order of the settings keys:
   // iPosibIf, iPosibSet, iPosW, iPosX, iPosY, iPosZ, iPosIg, iPosMay, iPosMen,
-  // iPosDif, iLongExpr, iPosibX, iPosibP, iPosibN.
+  // iPosDif, iLongExpr, iPosibX, iPosibP, iPosibN. The codes of genes 2 on
+  // are readied as they are written, for CompilarGenerado.
   void GenerarPrograma(std::uint8_t bAleatorio, std::uint32_t iCantidad, std::uint32_t iPosibIf,
                        std::uint32_t iPosibSet, std::uint32_t iPosW, std::uint32_t iPosX,
                        std::uint32_t iPosY, std::uint32_t iPosZ, std::uint32_t iPosIg,
@@ -60,20 +61,15 @@ struct SerVivo : Ejecutable {
       Cerrar(j);
     }
   }
-  // Compilar for a program whose genes from iGenerados on (at least 1) were
-  // written by the generator and not touched since: it writes nothing that
+  // Compilar for a program whose genes from 2 on were written by
+  // GenerarPrograma and not touched since: it writes nothing that
   // normalising changes, and a new text is almost never the one its gene
-  // last compiled, so they are taken as changed unread.
-  void CompilarGenerado(std::uint32_t iGenerados) {
-    std::uint32_t j = 1;
-    for (; j < iGenerados && j <= iNumGenes; ++j) {
-      Preparar(j, aGenes[j].sExpresion);
-      Cerrar(j);
-    }
-    for (; j <= iNumGenes; ++j) {
-      aCodigos[j].Pendiente(bLeerTexto);
-      Cerrar(j);
-    }
+  // last compiled, so it left their codes taken as changed unread, and
+  // closed. Gene 1 is checked as Compilar checks it.
+  void CompilarGenerado() {
+    if (iNumGenes == 0) return;
+    Preparar(1, aGenes[1].sExpresion);
+    Cerrar(1);
   }
   // One run of the program with X = fX; marks the genes it visits.
   float Ejecutar(float fX) { return Correr(fX, TablaDeGenes()); }

@@ -191,6 +191,24 @@ struct Codigo {
                            Paso::AsignarSigue};
     aPasos[iFin] = PasoCodigo{aTipos[bAsignar + bSigue], a, b, c, 0.0f};
   }
+  // Pendiente and Cerrar in one, for a gene that generation has just
+  // written, with the final step as its draws give it: an assignment's kind
+  // is Asignar until the next gene's variable is drawn (Seguir).
+  void Generado(std::uint8_t bTexto, std::uint8_t iRanura, PasoCodigo oFinal) {
+    aPasos[0].eTipo = bTexto ? Paso::Texto : Paso::Compilar;
+    iFin = 1;
+    iRanuraX = iRanura;
+    aPasos[1] = oFinal;
+  }
+  // The next gene's variable, iRanuraSiguiente, is the one this assignment
+  // sets: Cerrar's AsignarSigue.
+  void Seguir(std::uint8_t iRanuraSiguiente) {
+    PasoCodigo& o = aPasos[1];
+    const unsigned bSigue = static_cast<unsigned>(o.eTipo == Paso::Asignar) &
+                            static_cast<unsigned>(o.a == iRanuraSiguiente);
+    constexpr unsigned kDistancia = static_cast<unsigned>(Paso::AsignarSigue) - static_cast<unsigned>(Paso::Asignar);
+    o.eTipo = static_cast<Paso>(static_cast<unsigned>(o.eTipo) + bSigue * kDistancia);
+  }
   // "W", "X", "Y", "Z" are slots 0..3 of the run's variables.
   static std::uint8_t Ranura(char c) { return static_cast<std::uint8_t>((c - 'W') & 3); }
   // Read the text at the next visit and compile it at the one after (most

@@ -155,7 +155,7 @@ void Busqueda::Evaluar() {
   // A third phase's program is the generator's from gene 2 on (gene 1 is
   // the best's).
   if (iFase == 3)
-    oSerVivo.CompilarGenerado(2);
+    oSerVivo.CompilarGenerado();
   else
     oSerVivo.Compilar();
   // The sum never decreases (each term is at least 0, and rounding keeps the

@@ -465,6 +465,71 @@ TEST_F(GenerarGenTest, AProgramIsTheGenesThatGenerarGenMakesOneByOne) {
   }
 }
 
+// Generation readies the codes of genes 2 on itself: each one as Pendiente
+// and Cerrar leave it from the gene's fields, byte for byte, every other
+// code as it was. The shares make a gene's variable the one the gene
+// before assigns often and seldom, and every kind of final step appear.
+TEST_F(GenerarGenTest, GenerationReadiesEachCodeAsPendienteAndCerrarWould) {
+  struct Caso {
+    int iLinea;
+    std::uint32_t iPosibIf, iPosW, iPosX, iPosY, iPosIg, iPosMay, iPosMen;
+    std::uint32_t iMaxGenes;
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 30, 25, 25, 25, 25, 25, 25, 21}, {__LINE__, 0, 25, 25, 25, 25, 25, 25, 21},
+      {__LINE__, 100, 25, 25, 25, 25, 25, 25, 21}, {__LINE__, 50, 0, 100, 0, 0, 100, 0, 66},
+      {__LINE__, 70, 90, 5, 5, 0, 0, 100, 66},     {__LINE__, 60, 10, 10, 10, 10, 10, 10, 3},
+  };
+  auto poEsperado = std::make_unique<SerVivo>();
+  std::uint32_t iVistos[kNumPasos] = {};
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    Ajustes a;
+    a.iPosibIf = c.iPosibIf;
+    a.iPosW = c.iPosW;
+    a.iPosX = c.iPosX;
+    a.iPosY = c.iPosY;
+    a.iPosIg = c.iPosIg;
+    a.iPosMay = c.iPosMay;
+    a.iPosMen = c.iPosMen;
+    CrearTabla(a);
+    for (std::uint32_t iSemilla = 1; iSemilla <= 60; ++iSemilla) {
+      SCOPED_TRACE(iSemilla);
+      // Codes of the program before, compiled or not, and then junk.
+      if (iSemilla % 4 == 0) std::memset(static_cast<void*>(poSer->aCodigos), 0x5A, sizeof poSer->aCodigos);
+      poSer->bLeerTexto = static_cast<std::uint8_t>(iSemilla % 3 != 0);
+      std::memcpy(poEsperado->aCodigos, poSer->aCodigos, sizeof poSer->aCodigos);
+      azar::g_iEstado = iSemilla * 2654435761u;
+      const std::uint32_t n = 1 + iSemilla % c.iMaxGenes;
+      GenerarPrograma(0, n, a);
+      std::memcpy(poEsperado->aGenes, poSer->aGenes, sizeof poSer->aGenes);
+      poEsperado->iNumGenes = n;
+      for (std::uint32_t j = 2; j <= n; ++j) {
+        poEsperado->aCodigos[j].Pendiente(poSer->bLeerTexto);
+        poEsperado->Cerrar(j);
+      }
+      for (std::uint32_t j = 0; j < kRanuras; ++j) {
+        SCOPED_TRACE(j);
+        const Codigo& o = poSer->aCodigos[j];
+        const Codigo& e = poEsperado->aCodigos[j];
+        ASSERT_EQ(o.iRanuraX, e.iRanuraX);
+        ASSERT_EQ(o.iFin, e.iFin);
+        ASSERT_EQ(o.bFuenteValida, e.bFuenteValida);
+        ASSERT_EQ(std::memcmp(o.sFuente, e.sFuente, sizeof o.sFuente), 0);
+        ASSERT_EQ(std::memcmp(o.aPasos, e.aPasos, sizeof o.aPasos), 0)
+            << "final step " << static_cast<int>(o.aPasos[o.iFin].eTipo) << " vs "
+            << static_cast<int>(e.aPasos[e.iFin].eTipo);
+        if (j >= 2 && j <= n) ++iVistos[static_cast<int>(o.aPasos[1].eTipo)];
+      }
+      // The next program starts from these codes, some of them compiled.
+      if (iSemilla % 5 == 0) poSer->Compilar();
+    }
+  }
+  for (const Paso e : {Paso::Asignar, Paso::AsignarSigue, Paso::SiIgual, Paso::SiDistinto,
+                       Paso::SiMenor, Paso::SiMayor})
+    EXPECT_GT(iVistos[static_cast<int>(e)], 0u) << static_cast<int>(e);
+}
+
 TEST_F(GenerarGenTest, NoGeneJumpsToItselfOrBeyondTheProgram) {
   Ajustes a;
   a.iPosibIf = 100;
@@ -504,7 +569,7 @@ TEST_F(GenerarGenTest, NewGenesTakenUnreadRunAsWhenTheirTextsAreRead) {
     GenerarPrograma(0, 2 + iSemilla % 19, a);
     std::memcpy(poLeido->aGenes, poSer->aGenes, sizeof poSer->aGenes);
     poLeido->iNumGenes = poSer->iNumGenes;
-    poSer->CompilarGenerado(2);
+    poSer->CompilarGenerado();
     poLeido->Compilar();
     // A gene's first visit reads its text, the second compiles it, the third
     // runs its steps.
