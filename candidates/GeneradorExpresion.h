@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "candidates/Azar.h"
 
@@ -40,6 +41,9 @@ struct GeneradorExpresion {
   std::uint32_t Escribir(char* sDestino, std::uint32_t iLongMax, M k, std::uint32_t s) const;
 
   static constexpr char kOperadores[] = "+-*/";  // ORDER OP: draw % 4 = 0, 1, 2, 3
+  static constexpr std::uint32_t kCierresJuntos = 24;  // at least kMaxAbiertos, whole words
+  static constexpr char kCierres[kCierresJuntos + 1] = "))))))))))))))))))))))))";
+  static_assert(kCierresJuntos >= kMaxAbiertos);
   static bool EsParentesis(char c) { return c == '(' || c == ')'; }
 };
 
@@ -57,7 +61,9 @@ inline std::uint32_t GeneradorExpresion::Escribir(char* sDestino, std::uint32_t 
   using azar::Adelantar;
   using azar::Valor;
   const char* T = sSimbolos;
-  std::uint32_t i = 0;
+  // The place of the next character; the text goes on while it is not past pUltimo.
+  char* d = sDestino;
+  const char* const pUltimo = sDestino + iLongMax;
   std::uint32_t iAbiertos = 0;
   for (;;) {
     char c = aPorTirada[Valor(Adelantar<1>(s))];
@@ -70,7 +76,7 @@ inline std::uint32_t GeneradorExpresion::Escribir(char* sDestino, std::uint32_t 
         c = aPorTirada[Valor(t)];
         if (!EsParentesis(c)) break;
         if (iAbiertos < static_cast<std::uint32_t>(kMaxAbiertos)) {
-          sDestino[i++] = '(';
+          *d++ = '(';
           ++iAbiertos;
           continue;
         }
@@ -81,26 +87,33 @@ inline std::uint32_t GeneradorExpresion::Escribir(char* sDestino, std::uint32_t 
       sCierre = Adelantar<1>(t);
       sOperador = Adelantar<2>(t);
     }
-    sDestino[i] = c;
+    d[0] = c;
     // The closing draw is taken even when nothing is open; it is read only
     // when something is, which stays so for terms on end, and mostly no "("
     // has been opened at all. The ")" is written either way; the operator
     // overwrites it when it does not count.
     if (iAbiertos > 0) {
       const bool bCierra = aPorTirada[Valor(sCierre)] == ')';
-      sDestino[i + 1] = ')';
-      i += bCierra;
+      d[1] = ')';
+      d += bCierra;
       iAbiertos -= bCierra;
     }
-    sDestino[i + 1] = kOperadores[Valor(sOperador) % 4u];
-    i += 2;
+    d[1] = kOperadores[Valor(sOperador) % 4u];
+    d += 2;
     s = sOperador;
-    if (i > iLongMax) break;
+    if (d > pUltimo) break;
   }
   s = Adelantar<1>(s);
-  sDestino[i++] = T[k.Resto(Valor(s))];
-  while (iAbiertos-- > 0) sDestino[i++] = ')';
-  // Only the text up to its NUL is ever read, so the rest need not be cleared.
-  sDestino[i] = '\0';
+  *d++ = T[k.Resto(Valor(s))];
+  // Only the text up to its NUL is ever read, so the rest need not be
+  // cleared, and the closing parentheses go as whole words, with no loop
+  // whose count comes at random, where there is room for them all.
+  if (d + kCierresJuntos <= sDestino + kLimpiaTemporal) [[likely]] {
+    std::memcpy(d, kCierres, kCierresJuntos);
+    d += iAbiertos;
+  } else {
+    while (iAbiertos-- > 0) *d++ = ')';
+  }
+  *d = '\0';
   return s;
 }
