@@ -45,6 +45,10 @@ struct GeneradorExpresion {
   static constexpr char kCierres[kCierresJuntos + 1] = "))))))))))))))))))))))))";
   static_assert(kCierresJuntos >= kMaxAbiertos);
   static bool EsParentesis(char c) { return c == '(' || c == ')'; }
+  // The same for a symbol of the table ("x", "1" to "9", "(", ")"), where
+  // the parentheses alone come below "0": one comparison.
+  static bool EsParentesisDeTabla(char c) { return c < '0'; }
+  static_assert('(' < '0' && ')' < '0' && '1' > '0' && 'x' > '0');
 };
 
 // <texto> = <termino> {<termino>} <cola>
@@ -53,8 +57,9 @@ struct GeneradorExpresion {
 // Most terms have no "(": their three draws (operand, closing, operator)
 // are computed from the state before the term side by side, so that a term
 // waits for one step of the source, not three; a "(" sends the term the
-// long way, one draw after the other. s is the state before the term's
-// first draw.
+// long way, one draw after the other. Until the first "(" nothing is open,
+// and the terms go by a loop of their own that never looks at the closing
+// draw. s is the state before the term's first draw.
 template <class M>
 inline std::uint32_t GeneradorExpresion::Escribir(char* sDestino, std::uint32_t iLongMax, M k,
                                                   std::uint32_t s) const {
@@ -65,16 +70,30 @@ inline std::uint32_t GeneradorExpresion::Escribir(char* sDestino, std::uint32_t 
   char* d = sDestino;
   const char* const pUltimo = sDestino + iLongMax;
   std::uint32_t iAbiertos = 0;
+  bool bFin = false;
   for (;;) {
+    const char c = aPorTirada[Valor(Adelantar<1>(s))];
+    if (EsParentesisDeTabla(c)) [[unlikely]] break;
+    const std::uint32_t sOperador = Adelantar<3>(s);
+    d[0] = c;
+    d[1] = kOperadores[Valor(sOperador) % 4u];
+    d += 2;
+    s = sOperador;
+    if (d > pUltimo) {
+      bFin = true;
+      break;
+    }
+  }
+  while (!bFin) {
     char c = aPorTirada[Valor(Adelantar<1>(s))];
     std::uint32_t sCierre = Adelantar<2>(s);
     std::uint32_t sOperador = Adelantar<3>(s);
-    if (EsParentesis(c)) [[unlikely]] {
+    if (EsParentesisDeTabla(c)) [[unlikely]] {
       std::uint32_t t = s;
       for (;;) {
         t = Adelantar<1>(t);
         c = aPorTirada[Valor(t)];
-        if (!EsParentesis(c)) break;
+        if (!EsParentesisDeTabla(c)) break;
         if (iAbiertos < static_cast<std::uint32_t>(kMaxAbiertos)) {
           *d++ = '(';
           ++iAbiertos;
@@ -101,7 +120,7 @@ inline std::uint32_t GeneradorExpresion::Escribir(char* sDestino, std::uint32_t 
     d[1] = kOperadores[Valor(sOperador) % 4u];
     d += 2;
     s = sOperador;
-    if (d > pUltimo) break;
+    bFin = d > pUltimo;
   }
   s = Adelantar<1>(s);
   *d++ = T[k.Resto(Valor(s))];
