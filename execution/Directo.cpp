@@ -8,28 +8,27 @@
 
 namespace {
 
-// What a character is where the text is read; anything else is left to the
-// compiler.
-enum Clase : std::uint8_t { kOtro, kDigito, kEquis, kOperador };
-
-constexpr auto kClases = [] {
-  std::array<Clase, 256> a{};
-  for (int c = '0'; c <= '9'; ++c) a[static_cast<std::size_t>(c)] = kDigito;
-  a['x'] = kEquis;
-  for (char c : {'+', '-', '*', '/'}) a[static_cast<unsigned char>(c)] = kOperador;
+// The operators; any other character after an operand ends the text or is
+// left to the compiler.
+constexpr auto kEsOperador = [] {
+  std::array<bool, 256> a{};
+  for (char c : {'+', '-', '*', '/'}) a[static_cast<unsigned char>(c)] = true;
   return a;
 }();
 
 // An operand's bits: a digit's own, as atof reads it, or those of x where
-// iMascaraX has ones. By masks: digits and "x" come at random.
+// iMascaraX has ones. By masks: digits and "x" come at random. A character
+// that is no operand has a mask of kNoOperando, which no operand has.
 struct Operando {
   std::uint32_t iBits;
   std::uint32_t iMascaraX;
 };
+constexpr std::uint32_t kNoOperando = 1u;
 constexpr auto kOperandos = [] {
   std::array<Operando, 256> a{};
-  for (int d = 0; d <= 9; ++d) a['0' + d].iBits = std::bit_cast<std::uint32_t>(static_cast<float>(d));
-  a['x'].iMascaraX = ~0u;
+  for (auto& o : a) o.iMascaraX = kNoOperando;
+  for (int d = 0; d <= 9; ++d) a['0' + d] = Operando{std::bit_cast<std::uint32_t>(static_cast<float>(d)), 0u};
+  a['x'] = Operando{0u, ~0u};
   return a;
 }();
 
@@ -123,9 +122,8 @@ Directo EvaluarDirecto(const char* sTexto, float fX, float* pf) {
       o = kFilaNueva;
       c = static_cast<unsigned char>(*p++);
     }
-    const Clase e = kClases[c];
-    if (e != kDigito && e != kEquis) return Directo::kCompilar;
     const Operando& oOperando = kOperandos[c];
+    if (oOperando.iMascaraX == kNoOperando) return Directo::kCompilar;
     Aplicar(o, std::bit_cast<float>(oOperando.iBits | (oOperando.iMascaraX & iX)), bFalla);
     c = static_cast<unsigned char>(*p++);
     while (c == ')') {
@@ -135,14 +133,15 @@ Directo EvaluarDirecto(const char* sTexto, float fX, float* pf) {
       Aplicar(o, v, bFalla);
       c = static_cast<unsigned char>(*p++);
     }
-    if (p > pFin) return Directo::kCompilar;
-    if (kClases[c] == kOperador) {
+    if (kEsOperador[c]) {
       o.cOperador = static_cast<char>(c);
       o.iMul = kMascaras[c].iMul;
       o.iSignoSiguiente = kMascaras[c].iSigno;
       continue;
     }
-    if (c != '\0' || iAbiertas > 0) return Directo::kCompilar;
+    // Only the text's length is left to check: a text that is longer is
+    // read to its end all the same, and every "(" was checked as it came.
+    if (c != '\0' || iAbiertas > 0 || p > pFin) return Directo::kCompilar;
     if (bFalla) return Directo::kFalla;
     *pf = Valor(o);
     return Directo::kValor;
