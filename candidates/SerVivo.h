@@ -71,6 +71,16 @@ struct SerVivo : Ejecutable {
     Preparar(1, aGenes[1].sExpresion);
     Cerrar(1);
   }
+  // Compilar for a program that differs from the one compiled last in genes
+  // a and b alone (0: none), its gene count the same: only their texts may
+  // have changed, and only their final steps and those of the genes before
+  // them (which read the next gene's variable) may be other steps.
+  void CompilarCambios(std::uint32_t a, std::uint32_t b) {
+    for (const std::uint32_t j : {a, b})
+      if (j >= 1 && j <= iNumGenes) Preparar(j, aGenes[j].sExpresion);
+    for (const std::uint32_t j : {a - 1, a, b - 1, b})
+      if (j >= 1 && j <= iNumGenes) Cerrar(j);
+  }
   // One run of the program with X = fX; marks the genes it visits.
   float Ejecutar(float fX) { return Correr(fX, TablaDeGenes()); }
   // The runs of the samples in turn, summed as the fitness, up to the first

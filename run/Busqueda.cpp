@@ -139,6 +139,7 @@ void Busqueda::CandidatoFase() {
         MedirMejor();
       }
       oMejor.Restaurar(o, iCambiado);
+      iRestaurado = iCambiado;
       iCambiado = g;
       if (iFase == 4)
         o.GenerarGen(g, n, p.iPosibIf, p.iPosibSet, p.iPosW, p.iPosX, p.iPosY, p.iPosZ, p.iPosIg,
@@ -154,8 +155,12 @@ void Busqueda::CandidatoFase() {
 void Busqueda::Evaluar() {
   // A third phase's program is the generator's from gene 2 on (gene 1 is
   // the best's).
+  // Phases 4 and 5 change gene iCambiado of the program compiled last, and
+  // take back gene iRestaurado from the best.
   if (iFase == 3)
     oSerVivo.CompilarGenerado();
+  else if (iFase >= 4 && iRestaurado != 0)
+    oSerVivo.CompilarCambios(iRestaurado, iCambiado);
   else
     oSerVivo.Compilar();
   // The sum never decreases (each term is at least 0, and rounding keeps the
@@ -167,10 +172,8 @@ void Busqueda::Evaluar() {
     fAprox = oSerVivo.Aproximar(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox);
     return;
   }
-  std::uint8_t aOmitir[kMaxValores];
-  for (std::uint32_t i = 0; i < n; ++i) aOmitir[i] = !aAlcanzadosMejor[i][iCambiado];
-  fAprox = oSerVivo.Aproximar(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox, aOmitir,
-                              aResultadosMejor);
+  fAprox = oSerVivo.Aproximar(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox,
+                              aOmitiblesMejor[iCambiado], aResultadosMejor);
 }
 
 // The flags it leaves are those of all the runs, as Evaluar leaves them.
@@ -182,7 +185,7 @@ void Busqueda::MedirMejor() {
     aResultadosMejor[i] = o.Ejecutar(oEntrada.aValores[i]);
     for (std::uint32_t j = 0; j < kRanuras; ++j) {
       const std::uint8_t b = j >= 1 && j <= o.iNumGenes ? o.aGenes[j].bEjecutado : 0;
-      aAlcanzadosMejor[i][j] = b;
+      aOmitiblesMejor[j][i] = !b;
       aTodos[j] |= b;
     }
   }
@@ -267,6 +270,7 @@ int Busqueda::Arrancar() {
   iFase = 1;
   iActivos = 0;
   iCambiado = 0;
+  iRestaurado = 0;
   bMuestrasMejor = 0;
   fMejorAprox = kSinMejorAprox;
   iSalida = 0;

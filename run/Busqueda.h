@@ -24,14 +24,15 @@ struct Busqueda {
   std::uint32_t iResiembra;   // passes since the source last reseeded itself
   std::uint32_t iActivos;     // executed genes of the saved best
   std::uint32_t iCambiado;    // the one gene in which the candidate differs from the best; 0 any
+  std::uint32_t iRestaurado;  // the gene taken back from the best for it; 0 all
   float fAprox;               // fitness of the current candidate
   float fMejorAprox = kSinMejorAprox;  // fitness of the saved best; none before the set-up
 
-  // The saved best's result of each sample and the genes its run reached.
-  // A candidate of phases 4 and 5 differs from it in gene iCambiado alone:
-  // its run of a sample whose run never reached that gene is the same run.
+  // The saved best's result of each sample and, for each gene, the samples
+  // whose run never reached it. A candidate of phases 4 and 5 differs from
+  // it in gene iCambiado alone: its run of such a sample is the same run.
   float aResultadosMejor[kMaxValores];
-  std::uint8_t aAlcanzadosMejor[kMaxValores][kRanuras];
+  std::uint8_t aOmitiblesMejor[kRanuras][kMaxValores];
   std::uint8_t bMuestrasMejor = 0;  // they are those of the saved best
   std::uint8_t bReusarMuestras = 1;  // 0 runs every sample, to compare with
 

@@ -586,6 +586,57 @@ TEST_F(GenerarGenTest, NewGenesTakenUnreadRunAsWhenTheirTextsAreRead) {
   }
 }
 
+// Phases 4 and 5 take one gene back from the best and change one, then
+// prepare and close those alone: the runs give the values and marks that a
+// whole compile gives, for every gene taken back or changed (the first, the
+// last, the same one twice, a gene next to the one before), by whole new
+// genes and by mutations, also when a change ends the run at once.
+TEST_F(GenerarGenTest, PreparingTheTwoChangedGenesRunsAsAWholeCompile) {
+  Ajustes a;
+  a.iPosibIf = 60;
+  CrearTabla(a);
+  auto poEntero = std::make_unique<SerVivo>();
+  poSer->iNumCiclos = poEntero->iNumCiclos = 60;
+  poSer->bLeerTexto = poEntero->bLeerTexto = 0;
+  const float aX[] = {-3.0f, 0.0f, 0.5f, 2.0f, 7.0f};
+  for (std::uint32_t iSemilla = 1; iSemilla <= 60; ++iSemilla) {
+    SCOPED_TRACE(iSemilla);
+    azar::g_iEstado = iSemilla * 2654435761u;
+    const std::uint32_t n = 2 + iSemilla % 19;
+    GenerarPrograma(0, n, a);
+    Gen aMejor[kRanuras];
+    std::memcpy(aMejor, poSer->aGenes, sizeof aMejor);
+    poSer->Compilar();
+    std::uint32_t iCambiado = 0;
+    for (std::uint32_t iIntento = 0; iIntento < 40; ++iIntento) {
+      SCOPED_TRACE(iIntento);
+      const std::uint32_t iRestaurado = iCambiado;
+      if (iRestaurado != 0) poSer->aGenes[iRestaurado] = aMejor[iRestaurado];
+      iCambiado = 1 + azar::Tirar() % n;
+      if (iIntento % 2 == 0)
+        GenerarGen(iCambiado, n, a);
+      else
+        poSer->MutarGen(iCambiado, n, a.iLongExpr, a.iPosibX, a.iPosibP, a.iPosibN);
+      std::memcpy(poEntero->aGenes, poSer->aGenes, sizeof poSer->aGenes);
+      poEntero->iNumGenes = poSer->iNumGenes;
+      poSer->CompilarCambios(iRestaurado, iCambiado);
+      poEntero->Compilar();
+      // The first visit of a changed gene compiles it, the second runs it.
+      for (int iVuelta = 0; iVuelta < 2; ++iVuelta) {
+        for (const float fX : aX) {
+          SCOPED_TRACE(fX);
+          for (std::uint32_t g = 1; g <= n; ++g) poSer->aGenes[g].bEjecutado = poEntero->aGenes[g].bEjecutado = 0;
+          const float fCambios = poSer->Ejecutar(fX);
+          const float fEntero = poEntero->Ejecutar(fX);
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(fCambios), std::bit_cast<std::uint32_t>(fEntero));
+          for (std::uint32_t g = 1; g <= n; ++g)
+            ASSERT_EQ(poSer->aGenes[g].bEjecutado, poEntero->aGenes[g].bEjecutado) << "gene " << g;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GenerarGenTest, ACountOfZeroWritesNothingAndDrawsNothing) {
   Ajustes a;
   CrearTabla(a);
