@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 
@@ -217,5 +218,13 @@ struct Codigo {
   void Pendiente(std::uint8_t bTexto) {
     aPasos[0].eTipo = bTexto ? Paso::Texto : Paso::Compilar;
     iFin = 1;
+  }
+  // The same code as o, its steps up to the final one: no run reads further.
+  void Copiar(const Codigo& o) {
+    iRanuraX = o.iRanuraX;
+    iFin = o.iFin;
+    bFuenteValida = o.bFuenteValida;
+    std::memcpy(sFuente, o.sFuente, sizeof sFuente);
+    std::memcpy(aPasos, o.aPasos, (o.iFin + 1u) * sizeof aPasos[0]);
   }
 };

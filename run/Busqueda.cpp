@@ -139,8 +139,13 @@ void Busqueda::CandidatoFase() {
         MedirMejor();
       }
       oMejor.Restaurar(o, iCambiado);
+      // The gene taken back has the code it had before its change, which its
+      // text then finds unchanged, in place of a compile at its next visit.
+      if (iCambiado != 0 && iCambiado == iGenCodigoMejor) o.aCodigos[iCambiado].Copiar(oCodigoMejor);
       iRestaurado = iCambiado;
       iCambiado = g;
+      oCodigoMejor.Copiar(o.aCodigos[g]);
+      iGenCodigoMejor = g;
       if (iFase == 4)
         o.GenerarGen(g, n, p.iPosibIf, p.iPosibSet, p.iPosW, p.iPosX, p.iPosY, p.iPosZ, p.iPosIg,
                      p.iPosMay, p.iPosMen, p.iPosDif, p.iLongExpr, p.iPosibX, p.iPosibP,
@@ -271,6 +276,7 @@ int Busqueda::Arrancar() {
   iActivos = 0;
   iCambiado = 0;
   iRestaurado = 0;
+  iGenCodigoMejor = 0;
   bMuestrasMejor = 0;
   fMejorAprox = kSinMejorAprox;
   iSalida = 0;
@@ -313,6 +319,7 @@ bool Busqueda::Pasada() {
     // Its runs, one by one, also give its flags whole: a sample not run in
     // Evaluar marked none.
     bMuestrasMejor = 0;
+    iGenCodigoMejor = 0;  // the candidate's codes are the best's now
     if (iFase >= 4 && bReusarMuestras) MedirMejor();
     iActivos = oMejor.Guardar(oSerVivo);
     SerVivo::Sembrar();

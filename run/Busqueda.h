@@ -34,6 +34,10 @@ struct Busqueda {
   float aResultadosMejor[kMaxValores];
   std::uint8_t aOmitiblesMejor[kRanuras][kMaxValores];
   std::uint8_t bMuestrasMejor = 0;  // they are those of the saved best
+  // The code of gene iGenCodigoMejor as it was before the candidate changed
+  // it, put back with the best's gene at the next attempt (0: none).
+  Codigo oCodigoMejor;
+  std::uint32_t iGenCodigoMejor = 0;
   std::uint8_t bReusarMuestras = 1;  // 0 runs every sample, to compare with
 
   Opciones oOpciones;         // from the command line

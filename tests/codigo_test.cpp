@@ -181,6 +181,45 @@ TEST(CodigoTest, EachKindOfGeneEndsWithItsFinalStep) {
   EXPECT_EQ(Describir(oCodigo.aPasos[1]), "Asignar a=2");
 }
 
+
+// A copy is the code in every part that a run or a check of the text reads,
+// over a code that held longer steps of another text: compiled, failed,
+// waiting to be read or compiled.
+TEST(CodigoTest, ACopyRunsAndChecksAsTheCodeItCopies) {
+  struct Caso {
+    int iLinea;
+    const char* sTexto;
+    int iPendiente;  // -1 compiled, else Pendiente's argument
+  };
+  const Caso kCasos[] = {
+      {__LINE__, "x+1", -1},
+      {__LINE__, "x*x*x/8*(7*x)", -1},
+      {__LINE__, "(x+1-8+x/5+8)*(x-2)+x/(3-x)", -1},
+      {__LINE__, "x/0", -1},
+      {__LINE__, "x*2", 0},
+      {__LINE__, "x*2", 1},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    auto pOriginal = std::make_unique<Codigo>();
+    auto pCopia = std::make_unique<Codigo>();
+    Codigo& o = *pOriginal;
+    Codigo& oCopia = *pCopia;
+    o.Cerrar('I', 'Z', '<', 'W', 2, 1, 3, 'X');
+    o.Compilar(c.sTexto);
+    if (c.iPendiente >= 0) o.Pendiente(static_cast<std::uint8_t>(c.iPendiente));
+    oCopia.Cerrar('S', 'Y', '=', 'X', 2, 0, 3, 'Y');
+    oCopia.Compilar("(x+2)*(x+3)*(x+4)-x/7+9*x*x-(x-1)/(x+5)");
+    ASSERT_GT(oCopia.iFin, o.iFin);
+    oCopia.Copiar(o);
+    EXPECT_EQ(oCopia.iFin, o.iFin);
+    EXPECT_EQ(oCopia.iRanuraX, o.iRanuraX);
+    for (int i = 0; i <= o.iFin; ++i) EXPECT_EQ(Describir(oCopia.aPasos[i]), Describir(o.aPasos[i])) << "step " << i;
+    EXPECT_EQ(oCopia.Revisar(c.sTexto), o.Revisar(c.sTexto));
+    EXPECT_EQ(oCopia.Revisar("x+3"), o.Revisar("x+3"));
+  }
+}
+
 }  // namespace
 
 namespace {
