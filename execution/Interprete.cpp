@@ -1,6 +1,7 @@
 // Running a compiled program: the interpreter.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "execution/Directo.h"
 #include "execution/Ejecutable.h"
@@ -43,6 +44,13 @@ float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
   double dSuma;     // the terms so far of a row of several
   float fPrimero;   // the first term of a row of two
   float f;          // the value of a row, in the end of the expression
+  // A run's state at one of its jumps back to an earlier gene, kept at the
+  // jumps after 1, 2, 4, 8... times as many visits of the run as the one
+  // before (Brent's way of finding a cycle): the gene jumped to, the
+  // variables, and the visits so far, which tell a state of an earlier run.
+  std::size_t iGenVuelta = 0;
+  float aVariablesVuelta[4] = {};
+  std::uint64_t iVisitasVuelta = 0;
 
   // Every run ends here, with its result.
 #define TAZEL12_DEVOLVER(v) \
@@ -70,6 +78,28 @@ float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
     x = aVariables[aCodigos[j].iRanuraX];                                      \
     q = aCodigos[j].aPasos;                                                    \
     TAZEL12_SALTAR();                                                          \
+  } while (0)
+  // A conditional gene's visit of gene g. A run that jumps back to a gene
+  // with the variables as they were at a jump back to it earlier in the
+  // same run repeats what it did since, and so on for ever: it would end at
+  // its limit of visits, with the genes of that loop marked, as they
+  // already are. It ends so at once.
+#define TAZEL12_SALTAR_A(g)                                                                  \
+  do {                                                                                       \
+    const std::size_t iDestino = (g);                                                        \
+    if (iDestino - 1 < j) [[unlikely]] {                                                     \
+      const std::uint64_t iInicio = iTope - iNumCiclos;                                      \
+      const bool bDeEstaCorrida = iVisitasVuelta > iInicio;                                  \
+      if (bDeEstaCorrida && iDestino == iGenVuelta &&                                        \
+          std::memcmp(aVariablesVuelta, aVariables, sizeof aVariables) == 0)                 \
+        TAZEL12_DEVOLVER(kPenalizacion);                                                     \
+      if (!bDeEstaCorrida || iVisitas - iInicio >= 2 * (iVisitasVuelta - iInicio)) {         \
+        iGenVuelta = iDestino;                                                               \
+        std::memcpy(aVariablesVuelta, aVariables, sizeof aVariables);                        \
+        iVisitasVuelta = iVisitas;                                                           \
+      }                                                                                      \
+    }                                                                                        \
+    TAZEL12_VISITAR(iDestino);                                                               \
   } while (0)
   // Every failure of a run is this one value: a division by zero, a value out
   // of range, not a number. |f| < 9999999 is false for a NaN as well.
@@ -401,22 +431,23 @@ lAsignarSigue:
   TAZEL12_SALTAR();
 lSiIgual:
   if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
-  TAZEL12_VISITAR(aVariables[q->a] == f ? q->c : q->b);
+  TAZEL12_SALTAR_A(aVariables[q->a] == f ? q->c : q->b);
 lSiDistinto:
   if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
-  TAZEL12_VISITAR(aVariables[q->a] != f ? q->c : q->b);
+  TAZEL12_SALTAR_A(aVariables[q->a] != f ? q->c : q->b);
 lSiMenor:
   if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
-  TAZEL12_VISITAR(aVariables[q->a] < f ? q->c : q->b);
+  TAZEL12_SALTAR_A(aVariables[q->a] < f ? q->c : q->b);
 lSiMayor:
   if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
-  TAZEL12_VISITAR(aVariables[q->a] > f ? q->c : q->b);
+  TAZEL12_SALTAR_A(aVariables[q->a] > f ? q->c : q->b);
 lSiNunca:
   if (TAZEL12_FUERA_DE_RANGO()) TAZEL12_DEVOLVER(kPenalizacion);
   TAZEL12_VISITAR(q->b);
 
 #undef TAZEL12_FUERA_DE_RANGO
 #undef TAZEL12_DEVOLVER
+#undef TAZEL12_SALTAR_A
 #undef TAZEL12_VISITAR
 #undef TAZEL12_SEGUIR
 #undef TAZEL12_SALTAR

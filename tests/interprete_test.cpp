@@ -191,6 +191,64 @@ TEST_F(Interprete, AGeneJumpingToItselfEndsAtTheLimit) {
   EXPECT_EQ(Marcas(), "10");
 }
 
+// A run that jumps back to a gene with the variables as they were at an
+// earlier jump back to it loops for ever: it ends at once, as it would at
+// its limit, with its loop's genes marked. Loops whose state changes go on.
+TEST_F(Interprete, ALoopThatComesBackToTheSameStateEndsAtOnceAsAtItsLimit) {
+  struct Caso {
+    int iLinea;
+    std::uint32_t iNumCiclos;
+    float fEsperado;
+    const char* sMarcas;
+    bool bPronto;  // far fewer visits than the limit
+  };
+  const Caso kCasos[] = {
+      {__LINE__, 3, kPenalizacion, "1110", false},
+      {__LINE__, 1000, kPenalizacion, "1110", true},
+      {__LINE__, 10000000, kPenalizacion, "1110", true},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.iLinea);
+    // W goes 1, 0, 1, 0...: the loop's state comes back every second time.
+    Asignar(1, 'Z', 'X', "x");
+    Asignar(2, 'W', 'W', "1-x");
+    Si(3, 'Z', '=', 'X', "x", 2);
+    Asignar(4, 'Y', 'X', "5");
+    p->iNumCiclos = c.iNumCiclos;
+    const std::uint64_t iAntes = p->iVisitasHechas;
+    EXPECT_EQ(Correr(2.0f), c.fEsperado);
+    EXPECT_EQ(Marcas(), c.sMarcas);
+    if (c.bPronto) {
+      EXPECT_LT(p->iVisitasHechas - iAntes, 3u * 100u);
+    }
+  }
+  // Z grows at every pass: the state never comes back, and the limit ends it.
+  Asignar(1, 'Z', 'Z', "x+1");
+  Si(2, 'Z', '>', 'X', "0", 1);
+  Asignar(3, 'Y', 'X', "5");
+  p->iNumCiclos = 500;
+  const std::uint64_t iAntes = p->iVisitasHechas;
+  EXPECT_EQ(Correr(0.0f), kPenalizacion);
+  EXPECT_EQ(Marcas(), "110");
+  EXPECT_EQ(p->iVisitasHechas - iAntes, 3u * 501u);
+}
+
+// A state kept by the run of one sample says nothing of the next one's: W
+// counts from X up to 5 with X then set to 0, so that the second sample's
+// first jump back comes to the state at which the first one's loop was
+// kept, and both runs end.
+TEST_F(Interprete, AnEarlierSamplesStateIsNoLoopOfTheNextRun) {
+  Asignar(1, 'W', 'X', "x");
+  Asignar(2, 'X', 'X', "0");
+  Asignar(3, 'W', 'W', "x+1");
+  Si(4, 'W', '<', 'X', "5", 3);
+  Asignar(5, 'Y', 'W', "x*2");
+  p->Compilar();
+  const float aEntradas[] = {0.0f, 2.0f, 1.0f};
+  const float aSalidas[] = {10.0f, 10.0f, 11.0f};
+  EXPECT_EQ(p->Aproximar(aEntradas, aSalidas, 3, kPenalizacion), 1.0f);
+}
+
 TEST_F(Interprete, JumpsThatEndTheRun) {
   struct Caso {
     int iLinea;
