@@ -215,8 +215,12 @@ TEST(CodigoTest, ACopyRunsAndChecksAsTheCodeItCopies) {
     EXPECT_EQ(oCopia.iFin, o.iFin);
     EXPECT_EQ(oCopia.iRanuraX, o.iRanuraX);
     for (int i = 0; i <= o.iFin; ++i) EXPECT_EQ(Describir(oCopia.aPasos[i]), Describir(o.aPasos[i])) << "step " << i;
-    EXPECT_EQ(oCopia.Revisar(c.sTexto), o.Revisar(c.sTexto));
-    EXPECT_EQ(oCopia.Revisar("x+3"), o.Revisar("x+3"));
+    // Revisar reads a gene's whole text field.
+    char sCampo[kTamFuente] = {};
+    std::strcpy(sCampo, c.sTexto);
+    EXPECT_EQ(oCopia.Revisar(sCampo), o.Revisar(sCampo));
+    char sOtro[kTamFuente] = "x+3";
+    EXPECT_EQ(oCopia.Revisar(sOtro), o.Revisar(sOtro));
   }
 }
 
