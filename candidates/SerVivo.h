@@ -65,10 +65,11 @@ struct SerVivo : Ejecutable {
   // GenerarPrograma and not touched since: it writes nothing that
   // normalising changes, and a new text is almost never the one its gene
   // last compiled, so it left their codes taken as changed unread, and
-  // closed. Gene 1 is checked as Compilar checks it.
-  void CompilarGenerado() {
+  // closed. Gene 1 is checked as Compilar checks it, unless bPrimeroHecho
+  // says that its text is the one it had when it was last checked.
+  void CompilarGenerado(std::uint8_t bPrimeroHecho) {
     if (iNumGenes == 0) return;
-    Preparar(1, aGenes[1].sExpresion);
+    if (!bPrimeroHecho) Preparar(1, aGenes[1].sExpresion);
     Cerrar(1);
   }
   // Compilar for a program that differs from the one compiled last in genes

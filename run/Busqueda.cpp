@@ -158,12 +158,13 @@ void Busqueda::CandidatoFase() {
 }
 
 void Busqueda::Evaluar() {
-  // A third phase's program is the generator's from gene 2 on (gene 1 is
-  // the best's).
+  // A third phase's program is the generator's from gene 2 on; gene 1 is
+  // the best's, the same at every attempt of the phase: every best it saves
+  // has it.
   // Phases 4 and 5 change gene iCambiado of the program compiled last, and
   // take back gene iRestaurado from the best.
   if (iFase == 3)
-    oSerVivo.CompilarGenerado();
+    oSerVivo.CompilarGenerado(iIntento > 1);
   else if (iFase >= 4 && iRestaurado != 0)
     oSerVivo.CompilarCambios(iRestaurado, iCambiado);
   else

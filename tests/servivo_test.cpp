@@ -569,7 +569,7 @@ TEST_F(GenerarGenTest, NewGenesTakenUnreadRunAsWhenTheirTextsAreRead) {
     GenerarPrograma(0, 2 + iSemilla % 19, a);
     std::memcpy(poLeido->aGenes, poSer->aGenes, sizeof poSer->aGenes);
     poLeido->iNumGenes = poSer->iNumGenes;
-    poSer->CompilarGenerado();
+    poSer->CompilarGenerado(0);
     poLeido->Compilar();
     // A gene's first visit reads its text, the second compiles it, the third
     // runs its steps.
