@@ -158,13 +158,9 @@ void Busqueda::CandidatoFase() {
 }
 
 void Busqueda::Evaluar() {
-  // A third phase's program is the generator's from gene 2 on (gene 1 is
-  // the best's).
-  // Phases 4 and 5 change gene iCambiado of the program compiled last, and
-  // take back gene iRestaurado from the best.
-  if (iFase == 3)
+  if (iFase == 3)  // the generator's program from gene 2 on; gene 1 is the best's
     oSerVivo.CompilarGenerado(2);
-  else if (iFase >= 4 && iRestaurado != 0)
+  else if (iFase >= 4 && iRestaurado != 0)  // the program compiled last but for two genes
     oSerVivo.CompilarCambios(iRestaurado, iCambiado);
   else
     oSerVivo.Compilar();
