@@ -158,14 +158,11 @@ void Busqueda::CandidatoFase() {
 }
 
 void Busqueda::Evaluar() {
-  // A third phase's program is the generator's from gene 2 on; gene 1 is
-  // the best's, the same at every attempt of the phase: every best it saves
-  // has it.
-  // Phases 4 and 5 change gene iCambiado of the program compiled last, and
-  // take back gene iRestaurado from the best.
+  // The generator's program from gene 2 on; gene 1 is the best's, the same
+  // at every attempt of the phase (every best the phase saves has it).
   if (iFase == 3)
     oSerVivo.CompilarGenerado(iIntento > 1);
-  else if (iFase >= 4 && iRestaurado != 0)
+  else if (iFase >= 4 && iRestaurado != 0)  // the program compiled last but for two genes
     oSerVivo.CompilarCambios(iRestaurado, iCambiado);
   else
     oSerVivo.Compilar();

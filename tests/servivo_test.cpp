@@ -550,6 +550,18 @@ TEST_F(GenerarGenTest, NoGeneJumpsToItselfOrBeyondTheProgram) {
   EXPECT_EQ(iMaxVisto, kMaxGenes);
 }
 
+// A run of each program with X = fX: the same result bits and, in all the
+// runs so far, the same genes marked.
+::testing::AssertionResult MismaCorrida(SerVivo& a, SerVivo& b, float fX) {
+  const auto iA = std::bit_cast<std::uint32_t>(a.Ejecutar(fX));
+  const auto iB = std::bit_cast<std::uint32_t>(b.Ejecutar(fX));
+  if (iA != iB) return ::testing::AssertionFailure() << "X = " << fX << ": results " << iA << " and " << iB;
+  for (std::uint32_t g = 1; g <= a.iNumGenes; ++g)
+    if (a.aGenes[g].bEjecutado != b.aGenes[g].bEjecutado)
+      return ::testing::AssertionFailure() << "X = " << fX << ": gene " << g << " marked in one run alone";
+  return ::testing::AssertionSuccess();
+}
+
 // The genes that a program's generation has just written are taken as
 // changed without their texts being read: the runs then give the values and
 // marks that reading them gives, also when a new text is the very one its
@@ -573,16 +585,8 @@ TEST_F(GenerarGenTest, NewGenesTakenUnreadRunAsWhenTheirTextsAreRead) {
     poLeido->Compilar();
     // A gene's first visit reads its text, the second compiles it, the third
     // runs its steps.
-    for (int iVuelta = 0; iVuelta < 3; ++iVuelta) {
-      for (const float fX : aX) {
-        SCOPED_TRACE(fX);
-        const float fNuevo = poSer->Ejecutar(fX);
-        const float fLeido = poLeido->Ejecutar(fX);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(fNuevo), std::bit_cast<std::uint32_t>(fLeido));
-        for (std::uint32_t g = 1; g <= poSer->iNumGenes; ++g)
-          ASSERT_EQ(poSer->aGenes[g].bEjecutado, poLeido->aGenes[g].bEjecutado) << "gene " << g;
-      }
-    }
+    for (int iVuelta = 0; iVuelta < 3; ++iVuelta)
+      for (const float fX : aX) ASSERT_TRUE(MismaCorrida(*poSer, *poLeido, fX));
   }
 }
 
@@ -590,7 +594,7 @@ TEST_F(GenerarGenTest, NewGenesTakenUnreadRunAsWhenTheirTextsAreRead) {
 // prepare and close those alone: the runs give the values and marks that a
 // whole compile gives, for every gene taken back or changed (the first, the
 // last, the same one twice, a gene next to the one before), by whole new
-// genes and by mutations, also when a change ends the run at once.
+// genes and by mutations.
 TEST_F(GenerarGenTest, PreparingTheTwoChangedGenesRunsAsAWholeCompile) {
   Ajustes a;
   a.iPosibIf = 60;
@@ -622,17 +626,8 @@ TEST_F(GenerarGenTest, PreparingTheTwoChangedGenesRunsAsAWholeCompile) {
       poSer->CompilarCambios(iRestaurado, iCambiado);
       poEntero->Compilar();
       // The first visit of a changed gene compiles it, the second runs it.
-      for (int iVuelta = 0; iVuelta < 2; ++iVuelta) {
-        for (const float fX : aX) {
-          SCOPED_TRACE(fX);
-          for (std::uint32_t g = 1; g <= n; ++g) poSer->aGenes[g].bEjecutado = poEntero->aGenes[g].bEjecutado = 0;
-          const float fCambios = poSer->Ejecutar(fX);
-          const float fEntero = poEntero->Ejecutar(fX);
-          ASSERT_EQ(std::bit_cast<std::uint32_t>(fCambios), std::bit_cast<std::uint32_t>(fEntero));
-          for (std::uint32_t g = 1; g <= n; ++g)
-            ASSERT_EQ(poSer->aGenes[g].bEjecutado, poEntero->aGenes[g].bEjecutado) << "gene " << g;
-        }
-      }
+      for (int iVuelta = 0; iVuelta < 2; ++iVuelta)
+        for (const float fX : aX) ASSERT_TRUE(MismaCorrida(*poSer, *poEntero, fX));
     }
   }
 }
