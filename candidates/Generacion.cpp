@@ -96,9 +96,11 @@ inline std::uint32_t EscribirGen(SerVivo& o, std::uint32_t iGen, const AjustesGe
   using azar::Adelantar;
   using azar::Valor;
   Gen& oGen = o.aGenes[iGen];
-  const char cVariable = a.oLetras.Variable(Valor(Adelantar<1>(s)));
-  const char cComparador = a.oLetras.Comparador(Valor(Adelantar<2>(s)));
+  const std::uint32_t sInicio = s;
   s = o.oGenerador.Escribir(oGen.sExpresion, a.iLongExpr, a.oOperandos, Adelantar<2>(s));
+  // Drawn before the text, read after it: fewer values wait through it.
+  const char cVariable = a.oLetras.Variable(Valor(Adelantar<1>(sInicio)));
+  const char cComparador = a.oLetras.Comparador(Valor(Adelantar<2>(sInicio)));
   const char cVarExpr = a.oLetras.Variable(Valor(Adelantar<1>(s)));
   // A jump never compares a variable with an expression in that same
   // variable, and then the kind takes no draw. Chosen by masks, as the
