@@ -231,6 +231,16 @@ TEST_F(Interprete, ALoopThatComesBackToTheSameStateEndsAtOnceAsAtItsLimit) {
   EXPECT_EQ(Correr(0.0f), kPenalizacion);
   EXPECT_EQ(Marcas(), "110");
   EXPECT_EQ(p->iVisitasHechas - iAntes, 3u * 501u);
+  // Jumps back to two genes with the same variables are no loop: the gene
+  // jumped to is part of the state.
+  Asignar(1, 'Y', 'X', "5");
+  Si(2, 'W', '<', 'X', "1", 5);
+  Si(3, 'W', '<', 'X', "1", 0);
+  Si(4, 'W', '<', 'X', "1", 3);
+  Si(5, 'W', '<', 'X', "1", 4);
+  p->iNumCiclos = 1000;
+  EXPECT_EQ(Correr(2.0f), 5.0f);
+  EXPECT_EQ(Marcas(), "11111");
 }
 
 // A state kept by the run of one sample says nothing of the next one's: W
