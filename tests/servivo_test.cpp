@@ -47,6 +47,20 @@ struct Ajustes {
   std::uint32_t iLongExpr = 9, iPosibX = 40, iPosibP = 30, iPosibN = 30;
 };
 
+// Settings with these shares of the variables W, X, Y and of the comparators
+// "=", ">", "<" (the last share of each group is never read).
+Ajustes Cuotas(std::uint32_t iPosW, std::uint32_t iPosX, std::uint32_t iPosY, std::uint32_t iPosIg,
+               std::uint32_t iPosMay, std::uint32_t iPosMen) {
+  Ajustes a;
+  a.iPosW = iPosW;
+  a.iPosX = iPosX;
+  a.iPosY = iPosY;
+  a.iPosIg = iPosIg;
+  a.iPosMay = iPosMay;
+  a.iPosMen = iPosMen;
+  return a;
+}
+
 ::testing::AssertionResult MismoContenido(const Gen& a, const Gen& b) {
   if (a.cTipo != b.cTipo || a.cVariable != b.cVariable || a.cComparador != b.cComparador ||
       a.cVarExpr != b.cVarExpr || std::strcmp(a.sExpresion, b.sExpresion) != 0 || a.iSalto != b.iSalto)
@@ -360,34 +374,24 @@ TEST_F(GenerarGenTest, AOneGeneProgramAlwaysEnds) {
 TEST_F(GenerarGenTest, TheSharesGovernKindAndLetters) {
   struct Caso {
     int iLinea;
-    std::uint32_t iPosibIf, iPosibSet, iPosW, iPosX, iPosY, iPosZ, iPosIg, iPosMay, iPosMen, iPosDif;
+    Ajustes a;                  // iPosibIf to iPosDif
     const char* sVariables;     // letters that may appear
     const char* sComparadores;  // comparisons that may appear
     const char* sTipos;         // types that may appear
   };
   const Caso kCasos[] = {
-      {__LINE__, 50, 50, 100, 0, 0, 0, 25, 25, 25, 25, "W", "=><!", "S"},
-      {__LINE__, 0, 100, 25, 25, 25, 25, 25, 25, 25, 25, "WXYZ", "=><!", "S"},
-      {__LINE__, 100, 0, 25, 25, 25, 25, 25, 25, 25, 25, "WXYZ", "=><!", "SI"},
+      {__LINE__, {50, 50, 100, 0, 0, 0, 25, 25, 25, 25}, "W", "=><!", "S"},
+      {__LINE__, {0, 100, 25, 25, 25, 25, 25, 25, 25, 25}, "WXYZ", "=><!", "S"},
+      {__LINE__, {100, 0, 25, 25, 25, 25, 25, 25, 25, 25}, "WXYZ", "=><!", "SI"},
       // the last share of each group is never read
-      {__LINE__, 50, 0, 30, 30, 40, 100, 50, 30, 20, 100, "WXY", "=><", "SI"},
-      {__LINE__, 50, 0, 50, 50, 50, 0, 100, 0, 0, 0, "WX", "=", "SI"},
-      {__LINE__, 50, 0, 10, 10, 10, 0, 10, 10, 10, 0, "WXYZ", "=><!", "SI"},
-      {__LINE__, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Z", "!", "S"},
+      {__LINE__, {50, 0, 30, 30, 40, 100, 50, 30, 20, 100}, "WXY", "=><", "SI"},
+      {__LINE__, {50, 0, 50, 50, 50, 0, 100, 0, 0, 0}, "WX", "=", "SI"},
+      {__LINE__, {50, 0, 10, 10, 10, 0, 10, 10, 10, 0}, "WXYZ", "=><!", "SI"},
+      {__LINE__, {100, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Z", "!", "S"},
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
-    Ajustes a;
-    a.iPosibIf = c.iPosibIf;
-    a.iPosibSet = c.iPosibSet;
-    a.iPosW = c.iPosW;
-    a.iPosX = c.iPosX;
-    a.iPosY = c.iPosY;
-    a.iPosZ = c.iPosZ;
-    a.iPosIg = c.iPosIg;
-    a.iPosMay = c.iPosMay;
-    a.iPosMen = c.iPosMen;
-    a.iPosDif = c.iPosDif;
+    const Ajustes& a = c.a;
     CrearTabla(a);
     std::string sVistasVar, sVistasComp, sVistosTipo;
     auto Anotar = [](std::string& s, char ch) {
@@ -409,7 +413,7 @@ TEST_F(GenerarGenTest, TheSharesGovernKindAndLetters) {
         if (o.cTipo == 'I') {
           ASSERT_NE(o.cVariable, o.cVarExpr);
         }
-        if (c.iPosibIf == 100) {
+        if (c.a.iPosibIf == 100) {
           ASSERT_EQ(o.cTipo == 'I', o.cVariable != o.cVarExpr);
         }
       }
@@ -438,13 +442,7 @@ TEST_F(GenerarGenTest, AProgramIsTheGenesThatGenerarGenMakesOneByOne) {
   auto poUno = std::make_unique<SerVivo>();
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
-    Ajustes a;
-    a.iPosW = c.iPosW;
-    a.iPosX = c.iPosX;
-    a.iPosY = c.iPosY;
-    a.iPosIg = c.iPosIg;
-    a.iPosMay = c.iPosMay;
-    a.iPosMen = c.iPosMen;
+    const Ajustes a = Cuotas(c.iPosW, c.iPosX, c.iPosY, c.iPosIg, c.iPosMay, c.iPosMen);
     CrearTabla(a);
     ASSERT_EQ(poUno->oGenerador.CrearTabla(a.iPosibN, a.iPosibX, a.iPosibP), 1);
     for (std::uint32_t iSemilla = 1; iSemilla <= 30; ++iSemilla) {
@@ -484,14 +482,8 @@ TEST_F(GenerarGenTest, GenerationReadiesEachCodeAsPendienteAndCerrarWould) {
   std::uint32_t iVistos[kNumPasos] = {};
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.iLinea);
-    Ajustes a;
+    Ajustes a = Cuotas(c.iPosW, c.iPosX, c.iPosY, c.iPosIg, c.iPosMay, c.iPosMen);
     a.iPosibIf = c.iPosibIf;
-    a.iPosW = c.iPosW;
-    a.iPosX = c.iPosX;
-    a.iPosY = c.iPosY;
-    a.iPosIg = c.iPosIg;
-    a.iPosMay = c.iPosMay;
-    a.iPosMen = c.iPosMen;
     CrearTabla(a);
     for (std::uint32_t iSemilla = 1; iSemilla <= 60; ++iSemilla) {
       SCOPED_TRACE(iSemilla);
