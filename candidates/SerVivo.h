@@ -91,6 +91,12 @@ struct SerVivo : Ejecutable {
     return Ejecutable::Aproximar(aEntradas, aSalidas, iNumValores, fCota, TablaDeGenes(), aOmitir,
                                  aPrevios);
   }
+  float AproximarEnCarriles(const float* aEntradas, const float* aSalidas,
+                            std::uint32_t iNumValores, float fCota,
+                            const std::uint8_t* aOmitir = nullptr, const float* aPrevios = nullptr) {
+    return Ejecutable::AproximarEnCarriles(aEntradas, aSalidas, iNumValores, fCota, TablaDeGenes(),
+                                           aOmitir, aPrevios);
+  }
   // The gene's kind, variables and jump may change while its text stays.
   void Cerrar(std::uint32_t j) {
     const Gen& oGen = aGenes[j];

@@ -10,6 +10,14 @@
 #include "execution/Codigo.h"
 #include "execution/Expresion.h"
 
+// Samples run side by side in the lanes of SSE registers where the
+// processor has them; elsewhere one by one.
+#if defined(__GNUC__) && defined(__SSE2__)
+#define TAZEL12_CARRILES 1
+#else
+#define TAZEL12_CARRILES 0
+#endif
+
 constexpr std::uint32_t kMaxGenes = 66;  // genes 1..66; slot 0 holds nothing
 constexpr std::uint32_t kRanuras = kMaxGenes + 1;
 static_assert(kMaxGenes <= UINT8_MAX, "a step holds gene numbers in a byte");
@@ -79,6 +87,23 @@ struct Ejecutable {
     return aOmitir ? Interpretar<true, true>(aEntradas[0], m, oGenes)
                    : Interpretar<true, false>(aEntradas[0], m, oGenes);
   }
+  // Aproximar with the samples run side by side, kCarriles at a time, in
+  // the lanes of vector registers, each lane as a run of its own: the same
+  // sum, ending after the same sample. The lanes of a group share every
+  // step's dispatch while their runs take the same jumps, which the runs of
+  // a candidate's samples mostly do. After a sum that ended early, the flags
+  // and visits may also hold those of later samples that ran beside the one
+  // it ended at.
+  float AproximarEnCarriles(const float* aEntradas, const float* aSalidas,
+                            std::uint32_t iNumValores, float fCota, const TablaGenes& oGenes,
+                            const std::uint8_t* aOmitir = nullptr, const float* aPrevios = nullptr) {
+#if TAZEL12_CARRILES
+    return AproximarCarriles(aEntradas, aSalidas, iNumValores, fCota, oGenes, aOmitir, aPrevios);
+#else
+    return Aproximar(aEntradas, aSalidas, iNumValores, fCota, oGenes, aOmitir, aPrevios);
+#endif
+  }
+  static constexpr std::uint32_t kCarriles = 4;
 
  private:
   // Where the runs of a candidate's samples stand. The interpreter reads it
@@ -100,4 +125,13 @@ struct Ejecutable {
   // sample's input, in a register where m is in memory.
   template <bool bMuestras, bool bOmitir>
   float Interpretar(float fX, Muestras& m, const TablaGenes& oGenes);
+  float AproximarCarriles(const float* aEntradas, const float* aSalidas, std::uint32_t iNumValores,
+                          float fCota, const TablaGenes& oGenes, const std::uint8_t* aOmitir,
+                          const float* aPrevios);
+  // The runs of a group of samples side by side (up to kCarriles), each as
+  // Interpretar's run of it, flags and visits included, and their sum in
+  // the samples' order: where it is not below the bound, the lanes still
+  // running are left.
+  struct Lote;
+  void CorrerCarriles(Lote& oLote, const TablaGenes& oGenes);
 };

@@ -170,13 +170,19 @@ void Busqueda::Evaluar() {
   // order), and once not a number it stays so: a candidate that is not below
   // the best after a sample never will be. Its flags and its exact sum are
   // never read, so the remaining samples are not run.
+  // The samples of a phase 4 or 5 candidate mostly take the same path
+  // through its few changed genes, and run side by side; those of a new
+  // program of the earlier phases part soon, and most of its genes are
+  // visited once, read from their texts.
   const std::uint32_t n = oEntrada.iNumValores;
-  if (iFase <= 3 || iCambiado == 0 || !bMuestrasMejor) {
+  if (iFase <= 3) {
     fAprox = oSerVivo.Aproximar(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox);
     return;
   }
-  fAprox = oSerVivo.Aproximar(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox,
-                              aOmitiblesMejor[iCambiado], aResultadosMejor);
+  const bool bOmitir = iCambiado != 0 && bMuestrasMejor;
+  fAprox = oSerVivo.AproximarEnCarriles(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox,
+                                        bOmitir ? aOmitiblesMejor[iCambiado] : nullptr,
+                                        aResultadosMejor);
 }
 
 // The flags it leaves are those of all the runs, as Evaluar leaves them.

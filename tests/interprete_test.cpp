@@ -703,11 +703,23 @@ TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
   }
 }
 
-// A candidate's samples run in one go: the same sum, to the bit, as one run a
-// sample summed as it comes, ending after the same sample whatever the bound
-// (not a number and infinities among them), with the same executed flags and
-// the same count of gene visits; also where some samples are not run and
-// take results given for them.
+// The executed flags of genes 1..iNumGenes, as '0' and '1'.
+std::string Marcas(SerVivo& o) {
+  std::string s;
+  for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) s += o.aGenes[j].bEjecutado ? '1' : '0';
+  return s;
+}
+
+// A candidate's samples run in one go, one after another or side by side in
+// lanes: the same sum, to the bit, as one run a sample summed as it comes,
+// ending after the same sample whatever the bound (not a number and
+// infinities among them); also where some samples are not run and take
+// results given for them. One after another, the same executed flags and
+// count of gene visits; side by side, the same where the sum took every
+// sample, and after a sum that ended early at least those up to where it
+// ended and at most those of every sample. And each sample's own result:
+// against targets that are the results one by one, any run that differs,
+// or that lands in another sample's place, makes the sum above 0.
 TEST(InterpreteReferencia, SamplesRunInOneGoSumAsRunsOneByOne) {
   ayuda::Mt32 oAzar(777);
   auto p = std::make_unique<SerVivo>();
@@ -726,7 +738,6 @@ TEST(InterpreteReferencia, SamplesRunInOneGoSumAsRunsOneByOne) {
                   kTextosDificiles[oAzar() % std::size(kTextosDificiles)]);
     const std::uint32_t kCiclos[] = {0, 1, 3, 30, 1000, 1000};
     p->iNumCiclos = kCiclos[oAzar() % std::size(kCiclos)];
-    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j].bEjecutado = 0;
     float aEntradas[50];
     float aSalidas[50];
     const std::uint32_t n = oAzar() % 51;
@@ -737,56 +748,70 @@ TEST(InterpreteReferencia, SamplesRunInOneGoSumAsRunsOneByOne) {
     const float kCotas[] = {kInf, kSinMejorAprox, 0.0f, kNaN, -1.0f, 40.0f, 400.0f, 4e6f};
     const float fCota = kCotas[oAzar() % std::size(kCotas)];
     p->Compilar();
-    *pUno = *p;
-    const std::uint64_t iAntes = p->iVisitasHechas;
-    const float fJuntas = p->Aproximar(aEntradas, aSalidas, n, fCota);
-    float fUna = 0.0f;
-    std::uint32_t i = 0;
-    while (i < n) {
-      fUna = SumarAproximacion(fUna, pUno->Ejecutar(aEntradas[i]), aSalidas[i]);
-      ++i;
-      if (!(fUna < fCota)) break;
-    }
-    iCortadas += i < n;
-    iEnteras += i == n && n > 0 && std::isfinite(fUna) && fUna < kPenalizacion;
-    std::string sMarcas, sMarcasUna;
-    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) {
-      sMarcas += p->aGenes[j].bEjecutado ? '1' : '0';
-      sMarcasUna += pUno->aGenes[j].bEjecutado ? '1' : '0';
-    }
-    SCOPED_TRACE(testing::Message() << "program " << iPrograma << ", " << n << " samples, bound "
-                                    << fCota << ", cycles " << p->iNumCiclos);
-    ASSERT_TRUE(MismoFloat(fJuntas, fUna)) << fJuntas << " against " << fUna;
-    ASSERT_EQ(sMarcas, sMarcasUna);
-    ASSERT_EQ(p->iVisitasHechas - iAntes, pUno->iVisitasHechas - iAntes);
+    for (const bool bCarriles : {false, true}) {
+      for (const bool bOmitir : {false, true}) {
+        std::uint8_t aOmitir[50] = {};
+        float aPrevios[50] = {};
+        const float kPrevios[] = {0.0f, 1.5f, -7.0f, kPenalizacion, kNaN, kInf};
+        for (std::uint32_t k = 0; bOmitir && k < n; ++k) {
+          aOmitir[k] = oAzar() % 3 == 0;
+          aPrevios[k] = kPrevios[oAzar() % std::size(kPrevios)];
+        }
+        SCOPED_TRACE(testing::Message()
+                     << "program " << iPrograma << ", " << n << " samples, bound " << fCota
+                     << ", cycles " << p->iNumCiclos << (bCarriles ? ", lanes" : ", one by one")
+                     << (bOmitir ? ", samples left out" : ""));
+        const auto Aproximar = [&](const float* aObjetivos, float fLimite) {
+          const std::uint8_t* pOmitir = bOmitir ? aOmitir : nullptr;
+          return bCarriles ? p->AproximarEnCarriles(aEntradas, aObjetivos, n, fLimite, pOmitir, aPrevios)
+                           : p->Aproximar(aEntradas, aObjetivos, n, fLimite, pOmitir, aPrevios);
+        };
+        for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j].bEjecutado = 0;
+        *pUno = *p;
+        const std::uint64_t iAntes = p->iVisitasHechas;
+        const float fJuntas = Aproximar(aSalidas, fCota);
+        float fUna = 0.0f;
+        float aResultados[50];
+        std::string sMarcasCorte;
+        std::uint64_t iVisitasCorte = 0;
+        std::uint32_t iSumadas = 0;
+        bool bFin = false;
+        for (std::uint32_t k = 0; k < n; ++k) {
+          aResultados[k] = aOmitir[k] ? aPrevios[k] : pUno->Ejecutar(aEntradas[k]);
+          if (bFin) continue;
+          fUna = SumarAproximacion(fUna, aResultados[k], aSalidas[k]);
+          ++iSumadas;
+          bFin = !(fUna < fCota);
+          sMarcasCorte = Marcas(*pUno);
+          iVisitasCorte = pUno->iVisitasHechas - iAntes;
+        }
+        if (n == 0) sMarcasCorte = Marcas(*pUno);
+        iCortadas += iSumadas < n;
+        iEnteras += iSumadas == n && n > 0 && std::isfinite(fUna) && fUna < kPenalizacion;
+        ASSERT_TRUE(MismoFloat(fJuntas, fUna)) << fJuntas << " against " << fUna;
+        const std::string sMarcas = Marcas(*p), sMarcasTodas = Marcas(*pUno);
+        const std::uint64_t iVisitas = p->iVisitasHechas - iAntes;
+        if (!bCarriles || iSumadas == n) {
+          ASSERT_EQ(sMarcas, sMarcasCorte);
+          ASSERT_EQ(iVisitas, iVisitasCorte);
+        } else {
+          for (std::uint32_t j = 0; j < p->iNumGenes; ++j) {
+            ASSERT_LE(sMarcasCorte[j], sMarcas[j]) << "gene " << j + 1;
+            ASSERT_LE(sMarcas[j], sMarcasTodas[j]) << "gene " << j + 1;
+          }
+          ASSERT_LE(iVisitasCorte, iVisitas);
+          ASSERT_LE(iVisitas, pUno->iVisitasHechas - iAntes);
+        }
 
-    // Samples left out take the results given for them, whatever they are,
-    // and are neither run nor counted; the others run as before.
-    std::uint8_t aOmitir[50];
-    float aPrevios[50];
-    const float kPrevios[] = {0.0f, 1.5f, -7.0f, kPenalizacion, kNaN, kInf};
-    for (std::uint32_t k = 0; k < n; ++k) {
-      aOmitir[k] = oAzar() % 3 == 0;
-      aPrevios[k] = kPrevios[oAzar() % std::size(kPrevios)];
+        for (std::uint32_t k = 0; k < n; ++k)
+          if (aOmitir[k]) aPrevios[k] = aResultados[k] = 0.0f;
+        const float fCero = Aproximar(aResultados, kInf);
+        ASSERT_TRUE(MismoFloat(fCero, 0.0f)) << fCero;
+      }
     }
-    *pUno = *p;
-    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j].bEjecutado = 0;
-    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) pUno->aGenes[j].bEjecutado = 0;
-    const std::uint64_t iAntesOmitidas = p->iVisitasHechas;
-    const float fOmitidas = p->Aproximar(aEntradas, aSalidas, n, fCota, aOmitir, aPrevios);
-    float fEsperada = 0.0f;
-    for (std::uint32_t k = 0; k < n; ++k) {
-      const float r = aOmitir[k] ? aPrevios[k] : pUno->Ejecutar(aEntradas[k]);
-      fEsperada = SumarAproximacion(fEsperada, r, aSalidas[k]);
-      if (!(fEsperada < fCota)) break;
-    }
-    ASSERT_TRUE(MismoFloat(fOmitidas, fEsperada)) << fOmitidas << " against " << fEsperada;
-    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j)
-      ASSERT_EQ(p->aGenes[j].bEjecutado, pUno->aGenes[j].bEjecutado) << "gene " << j;
-    ASSERT_EQ(p->iVisitasHechas - iAntesOmitidas, pUno->iVisitasHechas - iAntesOmitidas);
   }
-  EXPECT_GT(iCortadas, 300);
-  EXPECT_GT(iEnteras, 40);
+  EXPECT_GT(iCortadas, 1200);
+  EXPECT_GT(iEnteras, 160);
 }
 
 }  // namespace
