@@ -14,8 +14,9 @@
 // W, X, Y and Z, with jumps by every comparator and cycle limits from 0 to
 // 4000, must give the model's results and executed flags, both in a fresh
 // program and in one that ran other programs before. Only the public
-// operations are used: Expresion::Preparar and Evaluar, SerVivo::Compilar
-// and Ejecutar.
+// operations are used: Expresion::Preparar and Evaluar, SerVivo::Compilar,
+// Ejecutar and AproximarEnCarriles. The points are also run side by side,
+// as the lanes of the search's later phases run them.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -263,6 +264,43 @@ void Programas(const std::uint8_t* p, std::size_t n, Sorteo& oSorteo,
     aEjecutados.clear();
     for (std::size_t k = 1; k < aPuntos.size(); k += 2)
       CompararCorrida(oUsado, oModelo, aCompiladas, aPuntos[k], aEjecutados, "a used");
+
+    // Every point side by side, as the search's later phases run a
+    // candidate's samples, with every third point left out or none: against
+    // targets that are the model's results (and its results given for the
+    // points left out), any run that differs makes the sum above 0; the
+    // flags are those of the runs of the points not left out.
+    const auto iPuntos = static_cast<std::uint32_t>(aPuntos.size());
+    std::vector<float> aObjetivos(iPuntos);
+    std::vector<std::uint8_t> aOmitir(iPuntos);
+    for (const bool bOmitir : {false, true}) {
+      std::vector<std::uint8_t> aDeLasCorridas;
+      for (std::uint32_t k = 0; k < iPuntos; ++k) {
+        aOmitir[k] = bOmitir && k % 3 == 1;
+        std::vector<std::uint8_t>& a = aOmitir[k] ? aEjecutados : aDeLasCorridas;
+        aObjetivos[k] = modelo::Ejecutar(oModelo, aCompiladas, aPuntos[k], a);
+      }
+      aDeLasCorridas.resize(iGenes, 0);
+      SerVivo& oJuntas = Nuevo<SerVivo>();
+      for (std::uint32_t j = 1; j <= iGenes; ++j) PonerGen(oJuntas, j, oModelo.aGenes[j - 1]);
+      oJuntas.iNumGenes = iGenes;
+      oJuntas.iNumCiclos = oModelo.iNumCiclos;
+      oJuntas.Compilar();
+      const float fSuma =
+          oJuntas.AproximarEnCarriles(aPuntos.data(), aObjetivos.data(), iPuntos,
+                                      std::numeric_limits<float>::infinity(),
+                                      bOmitir ? aOmitir.data() : nullptr, aObjetivos.data());
+      if (!MismosBits(fSuma, 0.0f))
+        Fallar("%u points side by side%s, program of %u genes, cycle limit %u: their sum against "
+               "the model's results is %.9g",
+               iPuntos, bOmitir ? " (some left out)" : "", iGenes, oModelo.iNumCiclos,
+               double(fSuma));
+      for (std::uint32_t j = 1; j <= iGenes; ++j)
+        if (oJuntas.aGenes[j].bEjecutado != aDeLasCorridas[j - 1])
+          Fallar("points side by side%s, cycle limit %u: gene %u is %sexecuted, the model says %s",
+                 bOmitir ? " (some left out)" : "", oModelo.iNumCiclos, j,
+                 oJuntas.aGenes[j].bEjecutado ? "" : "not ", aDeLasCorridas[j - 1] ? "it is" : "it is not");
+    }
   }
 }
 
