@@ -227,9 +227,11 @@ BENCHMARK(BM_IntentosFijos)->ArgName("fase")->DenseRange(3, 5)->Unit(benchmark::
 
 // The runs of the saved best of phase 5 on every sample, again and again:
 // the interpreter's own cost of a gene visit once the processor has learnt
-// the program. A search's phase 5 pays more a visit (BM_IntentoDeFase,
-// fase:5): every attempt runs another candidate.
+// the program, one sample after another (carriles:0) and side by side, as
+// phase 5 runs them (carriles:1). A search's phase 5 pays more a visit
+// (BM_IntentosFijos, fase:5): every attempt runs another candidate.
 void BM_VisitasDelMejor(benchmark::State& state) {
+  const bool bCarriles = state.range(0) == 1;
   Carpeta oCarpeta("Tazel12.ini", AjustesDeFase(5, false));
   const char* sError = nullptr;
   auto p = EnFase(5, &sError);
@@ -242,8 +244,12 @@ void BM_VisitasDelMejor(benchmark::State& state) {
   p->oMejor.Restaurar(o);
   o.Compilar();
   const auto Todas = [&] {
-    return o.Aproximar(p->oEntrada.aValores, p->oSalidas.aValores, p->oEntrada.iNumValores,
-                       std::numeric_limits<float>::infinity());
+    const float* aEntradas = p->oEntrada.aValores;
+    const float* aSalidas = p->oSalidas.aValores;
+    const std::uint32_t n = p->oEntrada.iNumValores;
+    const float fSinCota = std::numeric_limits<float>::infinity();
+    return bCarriles ? o.AproximarEnCarriles(aEntradas, aSalidas, n, fSinCota)
+                     : o.Aproximar(aEntradas, aSalidas, n, fSinCota);
   };
   for (int i = 0; i < 3; ++i) Todas();  // every gene reached compiled
   const std::uint64_t iAntes = o.iVisitasHechas;
@@ -253,7 +259,7 @@ void BM_VisitasDelMejor(benchmark::State& state) {
       benchmark::Counter(fVisitas, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["visitas"] = fVisitas / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_VisitasDelMejor);
+BENCHMARK(BM_VisitasDelMejor)->ArgName("carriles")->Arg(0)->Arg(1);
 
 std::vector<std::string> TextosAleatorios(std::uint32_t iLong, int n) {
   auto p = std::make_unique<GeneradorExpresion>();
