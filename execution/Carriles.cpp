@@ -113,12 +113,12 @@ struct Ejecutable::Lote {
     iListos |= iBits;
     while (iSumados < iNum && ((iListos >> iSumados) & 1u)) {
       const std::uint32_t k = aMuestras[iSumados];
-      for (; iSiguiente <= k; ++iSiguiente) {
-        const float r = iSiguiente < k ? aPrevios[iSiguiente] : aResultados[iSumados];
-        fAprox = SumarAproximacion(fAprox, r, aSalidas[iSiguiente]);
+      for (; iSiguiente < k; ++iSiguiente) {  // samples left out
+        fAprox = SumarAproximacion(fAprox, aPrevios[iSiguiente], aSalidas[iSiguiente]);
         if (!(fAprox < fCota)) return !(bCortado = true);
       }
-      ++iSumados;
+      fAprox = SumarAproximacion(fAprox, aResultados[iSumados++], aSalidas[iSiguiente++]);
+      if (!(fAprox < fCota)) return !(bCortado = true);
     }
     return true;
   }
