@@ -7,16 +7,11 @@
 #include <bit>
 #include <cstdint>
 
+#include "execution/Despacho.h"
 #include "execution/Ejecutable.h"
 
 #if TAZEL12_CARRILES
 #include <emmintrin.h>
-
-#if defined(__GNUC__) && !defined(TAZEL12_SWITCH)
-#define TAZEL12_GOTO_CALCULADO 1
-#else
-#define TAZEL12_GOTO_CALCULADO 0
-#endif
 
 namespace {
 
@@ -127,13 +122,7 @@ struct Ejecutable::Lote {
 void Ejecutable::CorrerCarriles(Lote& oLote, const TablaGenes& oGenes) {
   float* const aResultados = oLote.aResultados;
   const std::uint32_t iNum = oLote.iNum;
-#if TAZEL12_GOTO_CALCULADO
-  static const void* const kEtiquetas[] = {
-#define TAZEL12_ETIQUETA(n) &&l##n,
-      TAZEL12_PASOS(TAZEL12_ETIQUETA)
-#undef TAZEL12_ETIQUETA
-  };
-#endif
+  TAZEL12_TABLA_DE_PASOS();
   std::uint8_t* const pBanderas = oGenes.pBanderas;
   const std::size_t iPaso = oGenes.iPaso;
   // The lanes' variables, and as they were at the group's kept jump back.
@@ -173,16 +162,6 @@ void Ejecutable::CorrerCarriles(Lote& oLote, const TablaGenes& oGenes) {
     const unsigned iMal = Bits(m) & iMascara;    \
     if (iMal != 0) [[unlikely]]                  \
       TAZEL12_FALLAR(iMal);                      \
-  } while (0)
-#if TAZEL12_GOTO_CALCULADO
-#define TAZEL12_SALTAR() goto* kEtiquetas[static_cast<int>(q->eTipo)]
-#else
-#define TAZEL12_SALTAR() goto lDespachar
-#endif
-#define TAZEL12_SEGUIR() \
-  do {                   \
-    ++q;                 \
-    TAZEL12_SALTAR();    \
   } while (0)
 #define TAZEL12_CONTAR_VISITA()                                 \
   do {                                                          \
@@ -259,15 +238,7 @@ lFinGrupo:
   }
 
 #if !TAZEL12_GOTO_CALCULADO
-lDespachar:
-  switch (q->eTipo) {
-#define TAZEL12_CASO(n) \
-  case Paso::n:         \
-    goto l##n;
-    TAZEL12_PASOS(TAZEL12_CASO)
-#undef TAZEL12_CASO
-  }
-  TAZEL12_FALLAR(iMascara);  // no step has another kind
+  TAZEL12_DESPACHAR(TAZEL12_FALLAR(iMascara));  // no step has another kind
 #endif
 
 // A text is compiled at the visit that finds it changed: a group's visit
@@ -435,8 +406,6 @@ lSiNunca : {
 #undef TAZEL12_SALTAR_A
 #undef TAZEL12_VISITAR
 #undef TAZEL12_CONTAR_VISITA
-#undef TAZEL12_SEGUIR
-#undef TAZEL12_SALTAR
 #undef TAZEL12_FALLAN_SI
 #undef TAZEL12_FALLAR
 }

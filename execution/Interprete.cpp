@@ -4,27 +4,12 @@
 #include <cstring>
 
 #include "execution/Directo.h"
+#include "execution/Despacho.h"
 #include "execution/Ejecutable.h"
 
-// Computed goto where the compiler has it; with TAZEL12_SWITCH, and on other
-// compilers, the same steps are reached through a plain switch.
-#if defined(__GNUC__) && !defined(TAZEL12_SWITCH)
-#define TAZEL12_GOTO_CALCULADO 1
-#else
-#define TAZEL12_GOTO_CALCULADO 0
-#endif
-
-// Each step jumps straight to the next one's code through the table, so that
-// every kind of step has its own indirect jump for the processor to predict.
 template <bool bMuestras, bool bOmitir>
 float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
-#if TAZEL12_GOTO_CALCULADO
-  static const void* const kEtiquetas[] = {
-#define TAZEL12_ETIQUETA(n) &&l##n,
-      TAZEL12_PASOS(TAZEL12_ETIQUETA)
-#undef TAZEL12_ETIQUETA
-  };
-#endif
+  TAZEL12_TABLA_DE_PASOS();
   // In locals: a flag's store may alias any byte, the table included.
   std::uint8_t* const pBanderas = oGenes.pBanderas;
   const std::size_t iPaso = oGenes.iPaso;
@@ -57,16 +42,6 @@ float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
   do {                      \
     m.fResultado = (v);     \
     goto lFinCorrida;       \
-  } while (0)
-#if TAZEL12_GOTO_CALCULADO
-#define TAZEL12_SALTAR() goto* kEtiquetas[static_cast<int>(q->eTipo)]
-#else
-#define TAZEL12_SALTAR() goto lDespachar
-#endif
-#define TAZEL12_SEGUIR() \
-  do {                   \
-    ++q;                 \
-    TAZEL12_SALTAR();    \
   } while (0)
   // Visits gene g; 0 ends the run with Y.
 #define TAZEL12_VISITAR(g)                                                     \
@@ -137,15 +112,7 @@ lFinCorrida:
   return m.fAprox;
 
 #if !TAZEL12_GOTO_CALCULADO
-lDespachar:
-  switch (q->eTipo) {
-#define TAZEL12_CASO(n) \
-  case Paso::n:         \
-    goto l##n;
-    TAZEL12_PASOS(TAZEL12_CASO)
-#undef TAZEL12_CASO
-  }
-  TAZEL12_DEVOLVER(kPenalizacion);  // no step has another kind
+  TAZEL12_DESPACHAR(TAZEL12_DEVOLVER(kPenalizacion));  // no step has another kind
 #endif
 
 lCompilar : {
@@ -449,8 +416,6 @@ lSiNunca:
 #undef TAZEL12_DEVOLVER
 #undef TAZEL12_SALTAR_A
 #undef TAZEL12_VISITAR
-#undef TAZEL12_SEGUIR
-#undef TAZEL12_SALTAR
 }
 
 template float Ejecutable::Interpretar<false, false>(float, Muestras&, const TablaGenes&);
