@@ -11,8 +11,10 @@
 #include "execution/Expresion.h"
 
 // Samples run side by side in the lanes of SSE registers where the
-// processor has them; elsewhere one by one.
-#if defined(__GNUC__) && defined(__SSE2__)
+// processor has them and a run's float arithmetic is done there too (not in
+// x87's wider registers, as 32-bit builds may), so that both give the same
+// bits; elsewhere one by one.
+#if defined(__GNUC__) && defined(__SSE2__) && defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ == 0
 #define TAZEL12_CARRILES 1
 #else
 #define TAZEL12_CARRILES 0
