@@ -442,6 +442,39 @@ TEST_F(BusquedaTest, ProgramPhasesChangeOnlyExecutedGenesOtherThanTheFirst) {
   EXPECT_GT(iVistas, 1000);
 }
 
+// An attempt of phases 4 and 5 prepares only what its change can reach: the
+// two genes it takes back and changes, and the final steps before them.
+// Every other gene's code is left as it was: a mark in a field of its final
+// step that no run reads (a whole compile writes it again) is still there.
+TEST_F(BusquedaTest, ProgramPhasesPrepareOnlyTheGenesAnAttemptChanges) {
+  std::filesystem::copy_file(std::string(TAZEL12_DATOS) + "/iguales/bucles40.ini", "Tazel12.ini",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto p = Iniciada();
+  while (p->iFase < 4 && p->Pasada()) {
+  }
+  ASSERT_GE(p->iFase, 4);
+  constexpr float kMarca = 12345.0f;
+  int iConMarcas = 0;
+  for (int iIntento = 0; iIntento < 2000; ++iIntento) {
+    p->CandidatoFase();
+    SerVivo& o = p->oSerVivo;
+    const std::uint32_t a = p->iRestaurado, b = p->iCambiado;
+    const auto Tocado = [&](std::uint32_t k) { return k == a || k + 1 == a || k == b || k + 1 == b; };
+    std::vector<std::uint32_t> aMarcados;
+    for (std::uint32_t k = 1; a != 0 && k <= o.iNumGenes; ++k) {
+      if (Tocado(k)) continue;
+      o.aCodigos[k].aPasos[o.aCodigos[k].iFin].fValor = kMarca;
+      aMarcados.push_back(k);
+    }
+    p->Evaluar();
+    SCOPED_TRACE(testing::Message() << "attempt " << iIntento << ", genes " << a << " and " << b);
+    for (const std::uint32_t k : aMarcados)
+      ASSERT_EQ(o.aCodigos[k].aPasos[o.aCodigos[k].iFin].fValor, kMarca) << "gene " << k;
+    iConMarcas += !aMarcados.empty();
+  }
+  EXPECT_GT(iConMarcas, 500);
+}
+
 // A candidate of phases 4 and 5 takes the saved best's result for every
 // sample whose run never reached the changed gene. The same search run
 // without that gives the same fitness at every pass, the same saved best
