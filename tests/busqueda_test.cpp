@@ -18,6 +18,7 @@
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
+#include "tests/apoyo/Ayuda.h"
 #include "tests/apoyo/Archivos.h"
 #include "tests/apoyo/Corrida.h"
 #include "tests/apoyo/Texto.h"
@@ -500,11 +501,9 @@ TEST_F(BusquedaTest, CandidatesTakeTheBestsResultsOfSamplesThatNeverReachTheChan
     Corrida c;
     while (p->Pasada()) {
       if (p->iFase < 4) continue;
-      std::string sBanderas;
-      for (std::uint32_t g = 1; g <= p->oMejor.iNumGenes; ++g)
-        sBanderas += static_cast<char>('0' + p->oMejor.aGenes[g].bEjecutado);
       c.aPasos.push_back({p->iFase, p->iIntento, std::bit_cast<std::uint32_t>(p->fAprox),
-                          std::bit_cast<std::uint32_t>(p->fMejorAprox), p->iActivos, sBanderas});
+                          std::bit_cast<std::uint32_t>(p->fMejorAprox), p->iActivos,
+                          ayuda::Marcas(p->oMejor)});
     }
     c.sResultados = Leer();
     c.iVisitas = p->oSerVivo.iVisitasHechas;

@@ -18,16 +18,12 @@
 namespace {
 
 using ayuda::HacerGen;
+using ayuda::Marcas;
 using ayuda::MismoFloat;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-std::string Marcas(const SerVivo& o) {
-  std::string s;
-  for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) s += o.aGenes[j].bEjecutado ? '1' : '0';
-  return s;
-}
 
 // The lanes' sum against targets that are the samples' own results one by
 // one: 0 exactly when every lane's run gave its sample's result (results are

@@ -19,6 +19,7 @@
 
 namespace {
 
+using ayuda::Marcas;
 using ayuda::MismoFloat;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -62,11 +63,7 @@ class Interprete : public testing::Test {
     return f;
   }
 
-  std::string Marcas() const {
-    std::string s;
-    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) s += p->aGenes[j].bEjecutado ? '1' : '0';
-    return s;
-  }
+  std::string Marcas() const { return ayuda::Marcas(*p); }
 
   std::unique_ptr<SerVivo> p;
 };
@@ -701,13 +698,6 @@ TEST(InterpreteReferencia, ShortExpressionsOverRandomFloats) {
       ADD_FAILURE() << "x = " << fX << ": steps " << fPasos << ", reference " << fRef;
     }
   }
-}
-
-// The executed flags of genes 1..iNumGenes, as '0' and '1'.
-std::string Marcas(SerVivo& o) {
-  std::string s;
-  for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) s += o.aGenes[j].bEjecutado ? '1' : '0';
-  return s;
 }
 
 // A candidate's samples run in one go, one after another or side by side in

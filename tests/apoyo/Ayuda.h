@@ -24,6 +24,14 @@ inline bool MismoFloat(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+// The executed flags of a program's genes 1..iNumGenes, as '0' and '1'.
+template <typename Programa>
+std::string Marcas(const Programa& o) {
+  std::string s;
+  for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) s += o.aGenes[j].bEjecutado ? '1' : '0';
+  return s;
+}
+
 // A gene with these fields and every other byte zero. A text longer than a
 // gene holds is a fault of the test, and is cut.
 inline Gen HacerGen(char cTipo, char cVariable, char cComparador, char cVarExpr,
