@@ -182,7 +182,7 @@ void Busqueda::Evaluar() {
   const bool bOmitir = iCambiado != 0 && bMuestrasMejor;
   fAprox = oSerVivo.AproximarEnCarriles(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox,
                                         bOmitir ? aOmitiblesMejor[iCambiado] : nullptr,
-                                        aResultadosMejor);
+                                        bOmitir ? aResultadosMejor : nullptr);
 }
 
 // The flags it leaves are those of all the runs, as Evaluar leaves them.

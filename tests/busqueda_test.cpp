@@ -18,8 +18,8 @@
 #include "candidates/Azar.h"
 #include "run/Busqueda.h"
 #include "run/Mensaje.h"
-#include "tests/apoyo/Ayuda.h"
 #include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/Ayuda.h"
 #include "tests/apoyo/Corrida.h"
 #include "tests/apoyo/Texto.h"
 
