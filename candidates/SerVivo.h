@@ -84,6 +84,11 @@ struct SerVivo : Ejecutable {
   }
   // One run of the program with X = fX; marks the genes it visits.
   float Ejecutar(float fX) { return Correr(fX, TablaDeGenes()); }
+  // Ejecutar, and the run's state at the first visit of each gene j it
+  // visits, in pEstados[j * iPasoEstados] (Ejecutable::Trazar).
+  float Trazar(float fX, EstadoCorrida* pEstados, std::size_t iPasoEstados) {
+    return Ejecutable::Trazar(fX, TablaDeGenes(), pEstados, iPasoEstados);
+  }
   // The runs of the samples in turn, summed as the fitness, up to the first
   // sample after which the sum is not below fCota (Ejecutable::Aproximar).
   float Aproximar(const float* aEntradas, const float* aSalidas, std::uint32_t iNumValores,
@@ -93,9 +98,10 @@ struct SerVivo : Ejecutable {
   }
   float AproximarEnCarriles(const float* aEntradas, const float* aSalidas,
                             std::uint32_t iNumValores, float fCota,
-                            const std::uint8_t* aOmitir = nullptr, const float* aPrevios = nullptr) {
+                            const std::uint8_t* aOmitir = nullptr, const float* aPrevios = nullptr,
+                            const Arranque* aArranques = nullptr, std::uint32_t iNumArranques = 0) {
     return Ejecutable::AproximarEnCarriles(aEntradas, aSalidas, iNumValores, fCota, TablaDeGenes(),
-                                           aOmitir, aPrevios);
+                                           aOmitir, aPrevios, aArranques, iNumArranques);
   }
   // The gene's kind, variables and jump may change while its text stays.
   void Cerrar(std::uint32_t j) {

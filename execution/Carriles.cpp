@@ -6,6 +6,7 @@
 // and a step's dispatch, mispredicted or not, is paid once for them all.
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "execution/Despacho.h"
 #include "execution/Ejecutable.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr std::uint32_t kCarriles = Ejecutable::kCarriles;
 static_assert(kCarriles == 4, "a lane's value is one of the four of an SSE register");
 
 // One value for each lane, and lane masks: all bits set in a lane that is in.
@@ -101,6 +101,7 @@ struct Ejecutable::Lote {
   unsigned iListos = 0;     // lanes with their results
   std::uint32_t iSumados = 0;
   bool bCortado = false;    // the sum ended: the lanes still running do not count
+  const Arranque* pArranque = nullptr;  // the lanes start from it, or all at gene 1
 
   // The lanes of iBits have their results. False where the sum, taken as
   // far as the lanes before allow, is not below the bound.
@@ -218,7 +219,20 @@ void Ejecutable::CorrerCarriles(Lote& oLote, const TablaGenes& oGenes) {
   f = (__VA_ARGS__);     \
   aGrupos[o.c] = f
 
-  TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
+  if (oLote.pArranque == nullptr) TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
+  {
+    const Arranque& a = *oLote.pArranque;
+    for (int v = 0; v < 4; ++v) {
+      std::memcpy(&aVariables[v], a.aVariables[v], sizeof aVariables[v]);
+      std::memcpy(&aVuelta[v], a.aVuelta[v], sizeof aVuelta[v]);
+    }
+    // They wait so that the group of the earliest lane comes out first; each
+    // from gene 0, so that its visit is no jump back.
+    for (std::uint32_t g = a.iNumGrupos; g-- > 0;) {
+      const Arranque::Grupo& o = a.aGrupos[g];
+      aPendientes[iPendientes++] = Grupo{o.iMascara, 0, a.iGen, o.iVisitas, o.iGenVuelta, o.iVisitasVuelta};
+    }
+  }
 
 lFinGrupo:
   if (iPendientes == 0) {
@@ -412,15 +426,24 @@ lSiNunca : {
 
 float Ejecutable::AproximarCarriles(const float* aEntradas, const float* aSalidas,
                                     std::uint32_t iNumValores, float fCota, const TablaGenes& oGenes,
-                                    const std::uint8_t* aOmitir, const float* aPrevios) {
+                                    const std::uint8_t* aOmitir, const float* aPrevios,
+                                    const Arranque* aArranques, std::uint32_t iNumArranques) {
   std::uint32_t i = 0;
   float fAprox = 0.0f;
+  const Arranque* pArranque = aArranques;
   while (i < iNumValores) {
     Lote oLote{aSalidas, aOmitir, aPrevios, fCota, fAprox, i};
-    for (std::uint32_t k = i; k < iNumValores && oLote.iNum < kCarriles; ++k) {
-      if (aOmitir && aOmitir[k]) continue;
-      oLote.aMuestras[oLote.iNum] = k;
-      oLote.aX[oLote.iNum++] = aEntradas[k];
+    if (aArranques == nullptr) {
+      for (std::uint32_t k = i; k < iNumValores && oLote.iNum < kCarriles; ++k) {
+        if (aOmitir && aOmitir[k]) continue;
+        oLote.aMuestras[oLote.iNum] = k;
+        oLote.aX[oLote.iNum++] = aEntradas[k];
+      }
+    } else if (pArranque != aArranques + iNumArranques) {
+      oLote.pArranque = pArranque;
+      oLote.iNum = pArranque->iNum;
+      std::memcpy(oLote.aMuestras, pArranque->aMuestras, sizeof oLote.aMuestras);
+      ++pArranque;
     }
     if (oLote.iNum == 0) {  // only samples left out
       for (; i < iNumValores; ++i) {

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "execution/Arranque.h"
 #include "execution/Codigo.h"
+#include "execution/EstadoCorrida.h"
 #include "execution/Expresion.h"
 
 // Samples run side by side in the lanes of SSE registers where the
@@ -74,6 +76,12 @@ struct Ejecutable {
     Muestras m{&fX, nullptr, 1, 0, 0.0f, 0.0f, 0.0f, nullptr, nullptr};
     return Interpretar<false, false>(fX, m, oGenes);
   }
+  // Correr, and the state of the run at the first visit of each gene j it
+  // visits, in pEstados[j * iPasoEstados].
+  float Trazar(float fX, const TablaGenes& oGenes, EstadoCorrida* pEstados, std::size_t iPasoEstados) {
+    Muestras m{&fX, nullptr, 1, 0, 0.0f, 0.0f, 0.0f, nullptr, nullptr, pEstados, iPasoEstados};
+    return Interpretar<false, false, true>(fX, m, oGenes);
+  }
   // A run for each of the iNumValores samples in turn, X = aEntradas[i],
   // its result summed against aSalidas[i] through SumarAproximacion: the
   // sum, which ends at the first sample after which it is not below fCota
@@ -96,16 +104,23 @@ struct Ejecutable {
   // a candidate's samples mostly do. After a sum that ended early, the flags
   // and visits may also hold those of later samples that ran beside the one
   // it ended at.
+  // With the iNumArranques batches of aArranques as well (Repartir, from
+  // aOmitir and the states of the runs of a program that differs from this
+  // one in their gene alone), the samples not left out run in them, from
+  // that gene on: their visits before it are neither made nor marked.
   float AproximarEnCarriles(const float* aEntradas, const float* aSalidas,
                             std::uint32_t iNumValores, float fCota, const TablaGenes& oGenes,
-                            const std::uint8_t* aOmitir = nullptr, const float* aPrevios = nullptr) {
+                            const std::uint8_t* aOmitir = nullptr, const float* aPrevios = nullptr,
+                            const Arranque* aArranques = nullptr, std::uint32_t iNumArranques = 0) {
 #if TAZEL12_CARRILES
-    return AproximarCarriles(aEntradas, aSalidas, iNumValores, fCota, oGenes, aOmitir, aPrevios);
+    return AproximarCarriles(aEntradas, aSalidas, iNumValores, fCota, oGenes, aOmitir, aPrevios,
+                             aArranques, iNumArranques);
 #else
+    (void)aArranques, (void)iNumArranques;  // every sample runs from the start, to the same end
     return Aproximar(aEntradas, aSalidas, iNumValores, fCota, oGenes, aOmitir, aPrevios);
 #endif
   }
-  static constexpr std::uint32_t kCarriles = 4;
+  static constexpr std::uint32_t kCarriles = ::kCarriles;
 
  private:
   // Where the runs of a candidate's samples stand. The interpreter reads it
@@ -121,15 +136,18 @@ struct Ejecutable {
     float fResultado;           // the result of the run that ended
     const std::uint8_t* aOmitir;  // with bOmitir
     const float* aPrevios;
+    EstadoCorrida* pEstados = nullptr;  // with bTrazar
+    std::size_t iPasoEstados = 0;
   };
   // Both in one body, so that the runs of a candidate's samples follow one
   // another without a call and a set-up of their own. fX is the first
   // sample's input, in a register where m is in memory.
-  template <bool bMuestras, bool bOmitir>
+  template <bool bMuestras, bool bOmitir, bool bTrazar = false>
   float Interpretar(float fX, Muestras& m, const TablaGenes& oGenes);
   float AproximarCarriles(const float* aEntradas, const float* aSalidas, std::uint32_t iNumValores,
                           float fCota, const TablaGenes& oGenes, const std::uint8_t* aOmitir,
-                          const float* aPrevios);
+                          const float* aPrevios, const Arranque* aArranques,
+                          std::uint32_t iNumArranques);
   // The runs of a group of samples side by side (up to kCarriles), each as
   // Interpretar's run of it, flags and visits included, and their sum in
   // the samples' order: where it is not below the bound, the lanes still

@@ -7,7 +7,7 @@
 #include "execution/Despacho.h"
 #include "execution/Ejecutable.h"
 
-template <bool bMuestras, bool bOmitir>
+template <bool bMuestras, bool bOmitir, bool bTrazar>
 float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
   TAZEL12_TABLA_DE_PASOS();
   // In locals: a flag's store may alias any byte, the table included.
@@ -36,6 +36,7 @@ float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
   std::size_t iGenVuelta = 0;
   float aVariablesVuelta[4] = {};
   std::uint64_t iVisitasVuelta = 0;
+  [[maybe_unused]] std::uint8_t aVistos[bTrazar ? kRanuras : 1] = {};
 
   // Every run ends here, with its result.
 #define TAZEL12_DEVOLVER(v) \
@@ -43,11 +44,29 @@ float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
     m.fResultado = (v);     \
     goto lFinCorrida;       \
   } while (0)
+  // The state of the run as it first visits gene j, before the visit.
+#define TAZEL12_ANOTAR()                                                        \
+  do {                                                                          \
+    if constexpr (bTrazar) {                                                    \
+      if (!aVistos[j]) {                                                        \
+        aVistos[j] = 1;                                                         \
+        const std::uint64_t iInicio = iTope - iNumCiclos;                       \
+        EstadoCorrida& e = m.pEstados[j * m.iPasoEstados];                      \
+        std::memcpy(e.aVariables, aVariables, sizeof aVariables);               \
+        std::memcpy(e.aVariablesVuelta, aVariablesVuelta, sizeof aVariables);   \
+        e.iVisitas = static_cast<std::uint32_t>(iVisitas - iInicio);            \
+        e.iVisitasVuelta =                                                      \
+            iVisitasVuelta > iInicio ? static_cast<std::uint32_t>(iVisitasVuelta - iInicio) : 0; \
+        e.iGenVuelta = static_cast<std::uint32_t>(iGenVuelta);                  \
+      }                                                                         \
+    }                                                                           \
+  } while (0)
   // Visits gene g; 0 ends the run with Y.
 #define TAZEL12_VISITAR(g)                                                     \
   do {                                                                         \
     j = (g);                                                                   \
     if (j == 0) TAZEL12_DEVOLVER(aVariables[2]);                                \
+    TAZEL12_ANOTAR();                                                          \
     pBanderas[j * iPaso] = 1; /* also the gene whose visit breaks the limit */ \
     if (++iVisitas > iTope) TAZEL12_DEVOLVER(kPenalizacion);                  \
     x = aVariables[aCodigos[j].iRanuraX];                                      \
@@ -392,6 +411,7 @@ lAsignarSigue:
   aVariables[q->a] = f;
   x = f;
   j = q->b;
+  TAZEL12_ANOTAR();
   pBanderas[j * iPaso] = 1;
   if (++iVisitas > iTope) TAZEL12_DEVOLVER(kPenalizacion);
   q = aCodigos[j].aPasos;
@@ -416,8 +436,10 @@ lSiNunca:
 #undef TAZEL12_DEVOLVER
 #undef TAZEL12_SALTAR_A
 #undef TAZEL12_VISITAR
+#undef TAZEL12_ANOTAR
 }
 
 template float Ejecutable::Interpretar<false, false>(float, Muestras&, const TablaGenes&);
 template float Ejecutable::Interpretar<true, false>(float, Muestras&, const TablaGenes&);
 template float Ejecutable::Interpretar<true, true>(float, Muestras&, const TablaGenes&);
+template float Ejecutable::Interpretar<false, false, true>(float, Muestras&, const TablaGenes&);

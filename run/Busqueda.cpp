@@ -182,7 +182,9 @@ void Busqueda::Evaluar() {
   const bool bOmitir = iCambiado != 0 && bMuestrasMejor;
   fAprox = oSerVivo.AproximarEnCarriles(oEntrada.aValores, oSalidas.aValores, n, fMejorAprox,
                                         bOmitir ? aOmitiblesMejor[iCambiado] : nullptr,
-                                        bOmitir ? aResultadosMejor : nullptr);
+                                        bOmitir ? aResultadosMejor : nullptr,
+                                        bOmitir ? aArranquesMejor[iCambiado] : nullptr,
+                                        bOmitir ? aNumArranquesMejor[iCambiado] : 0);
 }
 
 // The flags it leaves are those of all the runs, as Evaluar leaves them.
@@ -191,14 +193,18 @@ void Busqueda::MedirMejor() {
   std::uint8_t aTodos[kRanuras] = {};
   for (std::uint32_t i = 0; i < oEntrada.iNumValores; ++i) {
     for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) o.aGenes[j].bEjecutado = 0;
-    aResultadosMejor[i] = o.Ejecutar(oEntrada.aValores[i]);
+    aResultadosMejor[i] = o.Trazar(oEntrada.aValores[i], &aEstadosMejor[0][i], kMaxValores);
     for (std::uint32_t j = 0; j < kRanuras; ++j) {
       const std::uint8_t b = j >= 1 && j <= o.iNumGenes ? o.aGenes[j].bEjecutado : 0;
       aOmitiblesMejor[j][i] = !b;
       aTodos[j] |= b;
     }
   }
-  for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) o.aGenes[j].bEjecutado = aTodos[j];
+  for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) {
+    o.aGenes[j].bEjecutado = aTodos[j];
+    aNumArranquesMejor[j] =
+        Repartir(j, aEstadosMejor[j], aOmitiblesMejor[j], oEntrada.iNumValores, aArranquesMejor[j]);
+  }
   bMuestrasMejor = 1;
 }
 

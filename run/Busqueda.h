@@ -33,6 +33,12 @@ struct Busqueda {
   // it in gene iCambiado alone: its run of such a sample is the same run.
   float aResultadosMejor[kMaxValores];
   std::uint8_t aOmitiblesMejor[kRanuras][kMaxValores];
+  // The others first reach it in the state they had in the best's runs
+  // there, and run from it: in the batches of aArranquesMejor[j], made from
+  // the states that MedirMejor traces into aEstadosMejor.
+  EstadoCorrida aEstadosMejor[kRanuras][kMaxValores];
+  Arranque aArranquesMejor[kRanuras][(kMaxValores + kCarriles - 1) / kCarriles];
+  std::uint32_t aNumArranquesMejor[kRanuras];
   std::uint8_t bMuestrasMejor = 0;  // they are those of the saved best
   // The code of gene iGenCodigoMejor as it was before the candidate changed
   // it, put back with the best's gene at the next attempt (0: none).

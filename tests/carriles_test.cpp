@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "candidates/SerVivo.h"
+#include "execution/Arranque.h"
 #include "tests/apoyo/Ayuda.h"
 
 namespace {
@@ -241,6 +243,206 @@ TEST(Carriles, LoopingProgramsRunSideBySideAsOneByOne) {
   }
   EXPECT_GT(iPartidos, 1500);
   EXPECT_GT(iCortadas, 500);
+}
+
+// Batches as the lanes take them: four samples not left out at a time, in
+// their order, and in each the lanes that reach the gene with the same
+// visits and the same kept jump as one group, in the order of first lanes.
+TEST(Carriles, BatchesGroupTheLanesThatReachTheGeneAlike) {
+  const auto Estado = [](float fY, std::uint32_t iVisitas, std::uint32_t iVisitasVuelta,
+                         std::uint32_t iGenVuelta) {
+    return EstadoCorrida{{0.0f, 1.0f, fY, 0.0f}, {0.0f, 0.0f, fY - 1, 0.0f}, iVisitas,
+                         iVisitasVuelta, iGenVuelta};
+  };
+  const EstadoCorrida aEstados[] = {
+      Estado(10, 3, 0, 0), Estado(11, 5, 0, 0), Estado(12, 9, 0, 0), Estado(13, 3, 0, 0),
+      Estado(14, 5, 2, 4), Estado(15, 5, 2, 3), Estado(16, 5, 4, 3), Estado(17, 5, 2, 4),
+      Estado(18, 5, 2, 3),
+  };
+  const std::uint8_t aOmitir[] = {0, 0, 1, 0, 0, 0, 0, 0, 0};
+  Arranque aArranques[2];
+  ASSERT_EQ(Repartir(6, aEstados, aOmitir, 9, aArranques), 2u);
+  const Arranque& a = aArranques[0];
+  EXPECT_EQ(a.iGen, 6u);
+  ASSERT_EQ(a.iNum, 4u);
+  EXPECT_EQ(std::vector<std::uint32_t>(a.aMuestras, a.aMuestras + 4), (std::vector<std::uint32_t>{0, 1, 3, 4}));
+  EXPECT_EQ(std::vector<float>(a.aVariables[2], a.aVariables[2] + 4), (std::vector<float>{10, 11, 13, 14}));
+  EXPECT_EQ(std::vector<float>(a.aVuelta[2], a.aVuelta[2] + 4), (std::vector<float>{9, 10, 12, 13}));
+  ASSERT_EQ(a.iNumGrupos, 3u);
+  EXPECT_EQ(a.aGrupos[0].iMascara, 0b0101u);
+  EXPECT_EQ(a.aGrupos[0].iVisitas, 3u);
+  EXPECT_EQ(a.aGrupos[1].iMascara, 0b0010u);
+  EXPECT_EQ(a.aGrupos[2].iMascara, 0b1000u);
+  EXPECT_EQ(a.aGrupos[2].iVisitasVuelta, 2u);
+  EXPECT_EQ(a.aGrupos[2].iGenVuelta, 4u);
+  // The same visits, and a jump back kept at other visits, or to another gene.
+  const Arranque& b = aArranques[1];
+  ASSERT_EQ(b.iNum, 4u);
+  EXPECT_EQ(std::vector<std::uint32_t>(b.aMuestras, b.aMuestras + 4), (std::vector<std::uint32_t>{5, 6, 7, 8}));
+  ASSERT_EQ(b.iNumGrupos, 3u);
+  EXPECT_EQ(b.aGrupos[0].iMascara, 0b1001u);
+  EXPECT_EQ(b.aGrupos[1].iMascara, 0b0010u);
+  EXPECT_EQ(b.aGrupos[2].iMascara, 0b0100u);
+  EXPECT_EQ(Repartir(6, aEstados, (const std::uint8_t[]){1, 1, 1}, 3, aArranques), 0u);
+}
+
+// What a changed program's runs from one gene give, against its runs from
+// the start.
+struct Desde {
+  std::uint32_t iArranques = 0;
+  std::uint32_t iPartidos = 0;  // batches whose lanes start in several groups
+  std::uint32_t iCarriles = 0;  // samples that reached the gene
+  std::uint32_t iTarde = 0;     // of them, those with a jump back kept
+};
+
+// Traces p's runs of the samples aX, changes its gene g into oNuevo, and runs
+// the samples that reached g from the states they had there, the others
+// taking p's results: the same sum, ending after the same sample, as the
+// changed program's runs from the start with the bound fCota; each lane's
+// result that of its sample's whole run; and the visits of those runs from
+// the gene on, which tell a loop check that kept another state even where
+// the loop ends at its limit all the same.
+Desde CompararDesde(const SerVivo& p, std::uint32_t g, const Gen& oNuevo, const std::vector<float>& aX,
+                    const std::vector<float>& aS, float fCota) {
+  constexpr std::uint32_t kMax = 16;
+  const auto n = static_cast<std::uint32_t>(aX.size());
+  if (n > kMax) ADD_FAILURE() << "at most " << kMax << " samples";
+  auto t = std::make_unique<SerVivo>(p);
+  t->Compilar();
+  float aPrevios[kMax];
+  EstadoCorrida aEstados[kRanuras][kMax];
+  std::uint8_t aOmitir[kRanuras][kMax];
+  for (std::uint32_t k = 0; k < n; ++k) {
+    for (std::uint32_t j = 1; j <= t->iNumGenes; ++j) t->aGenes[j].bEjecutado = 0;
+    aPrevios[k] = t->Trazar(aX[k], &aEstados[0][k], kMax);
+    for (std::uint32_t j = 1; j <= t->iNumGenes; ++j) aOmitir[j][k] = !t->aGenes[j].bEjecutado;
+  }
+  auto c = std::make_unique<SerVivo>(p);
+  c->aGenes[g] = oNuevo;
+  c->Compilar();
+  Arranque aArranques[(kMax + kCarriles - 1) / kCarriles];
+  Desde o;
+  o.iArranques = Repartir(g, aEstados[g], aOmitir[g], n, aArranques);
+  for (std::uint32_t b = 0; b < o.iArranques; ++b) {
+    o.iPartidos += aArranques[b].iNumGrupos > 1;
+    o.iCarriles += aArranques[b].iNum;
+    for (std::uint32_t l = 0; l < aArranques[b].iNum; ++l)
+      o.iTarde += aEstados[g][aArranques[b].aMuestras[l]].iVisitasVuelta != 0;
+  }
+  auto d = std::make_unique<SerVivo>(*c);
+  std::vector<float> aUna;
+  std::uint64_t iVisitasDesde = 0;
+  for (std::uint32_t k = 0; k < n; ++k) {
+    const std::uint64_t iAntes = d->iVisitasHechas;
+    aUna.push_back(d->Ejecutar(aX[k]));
+    if (!aOmitir[g][k]) iVisitasDesde += d->iVisitasHechas - iAntes - aEstados[g][k].iVisitas;
+  }
+  const float fDesde = c->AproximarEnCarriles(aX.data(), aS.data(), n, fCota, aOmitir[g], aPrevios,
+                                              aArranques, o.iArranques);
+  const float fEntera = d->Aproximar(aX.data(), aS.data(), n, fCota);
+  EXPECT_TRUE(MismoFloat(fDesde, fEntera)) << fDesde << " against " << fEntera << ", bound " << fCota;
+  const std::uint64_t iAntes = c->iVisitasHechas;
+  const float fCero = c->AproximarEnCarriles(aX.data(), aUna.data(), n, kInf, aOmitir[g], aPrevios,
+                                             aArranques, o.iArranques);
+  EXPECT_TRUE(MismoFloat(fCero, 0.0f)) << fCero;
+  EXPECT_EQ(c->iVisitasHechas - iAntes, iVisitasDesde);
+  return o;
+}
+
+// Z counts up to X in genes 1 and 2, a loop whose check keeps Z = 2 at
+// the jump back of visit 4 (with X = 3). The changed gene 3 then sets Z to
+// 2 and gene 4 jumps back to gene 1: with X = 3, in the state kept before
+// gene 3, a repeat found at once; with X = 4 the kept Z is 3, and the run
+// repeats Z = 2 only after the check kept it anew, later. Another
+// change leaves Z as it is, and the runs count on up to the limit.
+TEST(Carriles, RunsFromAChangedGeneKeepTheLoopCheckTheyHadThere) {
+  auto p = std::make_unique<SerVivo>();
+  const Gen kGenes[] = {
+      HacerGen('S', 'Z', '=', 'Z', "x+1"),   // 1
+      HacerGen('I', 'Z', '<', 'X', "x", 1),  // 2: back to 1 while Z < X
+      HacerGen('S', 'W', '=', 'W', "0"),     // 3: the gene changed
+      HacerGen('I', 'W', '=', 'W', "0", 1),  // 4: always back to 1
+  };
+  p->iNumGenes = static_cast<std::uint32_t>(std::size(kGenes));
+  for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j] = kGenes[j - 1];
+  const std::vector<std::vector<float>> kMuestras = {{3.0f}, {4.0f}, {3.0f, 4.0f, 5.0f, 3.0f, 2.0f, 6.0f}};
+  for (const std::uint32_t iCiclos : {8u, 9u, 13u, 100u}) {
+    p->iNumCiclos = iCiclos;
+    for (const char* sTexto : {"2", "x"}) {
+      for (const auto& aX : kMuestras) {
+        SCOPED_TRACE(testing::Message() << "cycles " << iCiclos << ", gene 3 Z = " << sTexto << ", "
+                                        << aX.size() << " samples, first " << aX[0]);
+        const Desde o = CompararDesde(*p, 3, HacerGen('S', 'Z', '=', 'Z', sTexto), aX,
+                                      std::vector<float>(aX.size(), 0.0f), kInf);
+        EXPECT_GT(o.iCarriles, 0u);
+        EXPECT_EQ(o.iTarde, o.iCarriles);
+      }
+    }
+  }
+}
+
+// Programs that loop, half of them first counting Z up to X so that the
+// samples reach the genes after it at visits of their own, each with one
+// gene changed: another text, or a gene drawn anew.
+TEST(Carriles, RunsFromAChangedGeneEndAsRunsFromTheStart) {
+  static const char* const kTextos[] = {"x+1", "x-1", "x*2", "x/2", "0", "1", "x", "x*x", "x-2",
+                                        "3", "x/3", "1-x", "x+x", "x*0", "x-x", "1/x", "x+@"};
+  static const float kEntradas[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, 3.0f, 4.0f, 0.5f, kNaN};
+  static const std::uint32_t kCiclos[] = {0, 1, 2, 5, 9, 100, 5000};
+  ayuda::Mt32 oAzar(4711);
+  auto p = std::make_unique<SerVivo>();
+  Desde oTodos;
+  std::uint32_t iCortadas = 0;
+  for (int iPrograma = 0; iPrograma < 6000; ++iPrograma) {
+    const auto GenAlAzar = [&](std::uint32_t j, std::uint32_t n) {
+      const std::uint32_t iSalto = oAzar() % 3 == 0 ? oAzar() % (n + 2) : 1 + oAzar() % j;
+      return HacerGen(oAzar() % 5 < 3 ? 'I' : 'S', "WXYZ"[oAzar() % 4], "=!<>?"[oAzar() % 5],
+                      "WXYZ"[oAzar() % 4], kTextos[oAzar() % std::size(kTextos)], iSalto);
+    };
+    const bool bContar = oAzar() % 2;
+    p->iNumGenes = 1 + oAzar() % 8 + (bContar ? 2 : 0);
+    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j] = GenAlAzar(j, p->iNumGenes);
+    if (bContar) {
+      p->aGenes[1] = HacerGen('S', 'Z', '=', 'Z', "x+1");
+      p->aGenes[2] = HacerGen('I', 'Z', '<', 'X', "x", 1);
+    }
+    p->iNumCiclos = kCiclos[oAzar() % std::size(kCiclos)];
+    const std::uint32_t g =
+        bContar && oAzar() % 4 ? 3 + oAzar() % (p->iNumGenes - 2) : 1 + oAzar() % p->iNumGenes;
+    Gen oNuevo = p->aGenes[g];
+    if (oAzar() % 2)
+      std::strcpy(oNuevo.sExpresion, kTextos[oAzar() % std::size(kTextos)]);
+    else
+      oNuevo = GenAlAzar(g, p->iNumGenes);
+    std::vector<float> aX(1 + oAzar() % 14), aS(aX.size());
+    for (std::size_t k = 0; k < aX.size(); ++k) {
+      aX[k] = kEntradas[oAzar() % std::size(kEntradas)];
+      aS[k] = static_cast<float>(static_cast<int>(oAzar() % 9) - 4);
+    }
+    // A bound among the partial sums of the changed program, so that some
+    // sums end early, tied with it.
+    auto d = std::make_unique<SerVivo>(*p);
+    d->aGenes[g] = oNuevo;
+    d->Compilar();
+    std::vector<float> aParciales;
+    float fParcial = 0.0f;
+    for (std::size_t k = 0; k < aX.size(); ++k)
+      aParciales.push_back(fParcial = SumarAproximacion(fParcial, d->Ejecutar(aX[k]), aS[k]));
+    const float kCotas[] = {kInf, kNaN, 0.0f, aParciales[oAzar() % aX.size()]};
+    const float fCota = kCotas[oAzar() % std::size(kCotas)];
+    std::size_t iFin = 0;
+    while (iFin < aX.size() && aParciales[iFin] < fCota) ++iFin;
+    iCortadas += iFin + 1 < aX.size();
+    SCOPED_TRACE(testing::Message() << "program " << iPrograma << ", gene " << g << " changed, cycles "
+                                    << p->iNumCiclos << ", " << aX.size() << " samples");
+    const Desde o = CompararDesde(*p, g, oNuevo, aX, aS, fCota);
+    if (testing::Test::HasFailure()) return;
+    oTodos.iPartidos += o.iPartidos;
+    oTodos.iTarde += o.iTarde;
+  }
+  EXPECT_GT(oTodos.iTarde, 1500u);
+  EXPECT_GT(oTodos.iPartidos, 500u);
+  EXPECT_GT(iCortadas, 500u);
 }
 
 }  // namespace
