@@ -107,16 +107,29 @@ struct Ejecutable::Lote {
   // far as the lanes before allow, is not below the bound.
   bool Listos(unsigned iBits) {
     iListos |= iBits;
-    while (iSumados < iNum && ((iListos >> iSumados) & 1u)) {
-      const std::uint32_t k = aMuestras[iSumados];
-      for (; iSiguiente < k; ++iSiguiente) {  // samples left out
-        fAprox = SumarAproximacion(fAprox, aPrevios[iSiguiente], aSalidas[iSiguiente]);
-        if (!(fAprox < fCota)) return !(bCortado = true);
+    // In locals: the stores through this record could alias the arrays read.
+    std::uint32_t i = iSiguiente, s = iSumados;
+    float fSuma = fAprox;
+    bool bSigue = true;
+    while (s < iNum && ((iListos >> s) & 1u)) {
+      const std::uint32_t k = aMuestras[s];
+      for (; i < k; ++i) {  // samples left out
+        fSuma = SumarAproximacion(fSuma, aPrevios[i], aSalidas[i]);
+        if (!(fSuma < fCota)) {
+          bSigue = false;
+          goto lFin;
+        }
       }
-      fAprox = SumarAproximacion(fAprox, aResultados[iSumados++], aSalidas[iSiguiente++]);
-      if (!(fAprox < fCota)) return !(bCortado = true);
+      fSuma = SumarAproximacion(fSuma, aResultados[s++], aSalidas[i++]);
+      if (!(fSuma < fCota)) {
+        bSigue = false;
+        break;
+      }
     }
-    return true;
+  lFin:
+    iSiguiente = i, iSumados = s, fAprox = fSuma;
+    bCortado = !bSigue;
+    return bSigue;
   }
 };
 
