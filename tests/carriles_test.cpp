@@ -381,6 +381,50 @@ TEST(Carriles, RunsFromAChangedGeneKeepTheLoopCheckTheyHadThere) {
   }
 }
 
+// Runs that reach the changed gene where the random programs seldom do:
+// first by a jump back (gene 4 to gene 3, which gene 2 jumped over), where
+// the loop check keeps the state it later finds the loop with (a run from
+// gene 3 without it still fails, but after other visits); and after more
+// visits than 16 bits count (Z counts up to X = 40000 in genes 1 and 2),
+// under limits that the visit of gene 3 breaks or just keeps.
+TEST(Carriles, RunsFromAChangedGeneReachedLateOrByAJumpBack) {
+  struct Caso {
+    int iLinea;
+    std::vector<Gen> aGenes;
+    std::uint32_t iGen;
+    Gen oNuevo;
+    std::vector<std::uint32_t> aCiclos;
+    std::vector<float> aX;
+  };
+  const std::vector<Gen> kSaltoAtras = {
+      HacerGen('S', 'W', '=', 'W', "0"),     // 1
+      HacerGen('I', 'W', '=', 'W', "0", 4),  // 2: always on to 4
+      HacerGen('S', 'Y', '=', 'X', "x"),     // 3: the gene changed
+      HacerGen('I', 'W', '=', 'W', "0", 3),  // 4: always back to 3
+  };
+  const std::vector<Gen> kCuenta = {
+      HacerGen('S', 'Z', '=', 'Z', "x+1"),   // 1
+      HacerGen('I', 'Z', '<', 'X', "x", 1),  // 2: back to 1 while Z < X
+      HacerGen('S', 'Y', '=', 'Y', "x"),     // 3: the gene changed
+  };
+  const Caso kCasos[] = {
+      {__LINE__, kSaltoAtras, 3, HacerGen('S', 'Y', '=', 'X', "x+1"), {5, 6, 100}, {1.0f, 2.0f, 3.0f}},
+      {__LINE__, kCuenta, 3, HacerGen('S', 'Y', '=', 'X', "x*2"), {80000, 80001, 100000}, {40000.0f, 2.0f}},
+  };
+  for (const Caso& c : kCasos) {
+    auto p = std::make_unique<SerVivo>();
+    p->iNumGenes = static_cast<std::uint32_t>(c.aGenes.size());
+    for (std::uint32_t j = 1; j <= p->iNumGenes; ++j) p->aGenes[j] = c.aGenes[j - 1];
+    for (const std::uint32_t iCiclos : c.aCiclos) {
+      SCOPED_TRACE(testing::Message() << "line " << c.iLinea << ", cycles " << iCiclos);
+      p->iNumCiclos = iCiclos;
+      const Desde o =
+          CompararDesde(*p, c.iGen, c.oNuevo, c.aX, std::vector<float>(c.aX.size(), 0.0f), kInf);
+      EXPECT_EQ(o.iCarriles, c.aX.size());
+    }
+  }
+}
+
 // Programs that loop, half of them first counting Z up to X so that the
 // samples reach the genes after it at visits of their own, each with one
 // gene changed: another text, or a gene drawn anew.
