@@ -523,6 +523,7 @@ TEST_F(BusquedaTest, CandidatesTakeTheBestsResultsOfSamplesThatNeverReachTheChan
       {__LINE__, "iguales/absoluto.ini", 1, true},
       {__LINE__, "iguales/bucles20.ini", 12, false},
       {__LINE__, "iguales/bucles40.ini", 12, false},
+      {__LINE__, "cincuenta_muestras.ini", 3, true},  // as many samples as a series holds
   };
   for (const Caso& oCaso : kCasos) {
     std::size_t iPasos = 0;  // of phases 4 and 5 (some seeds end after phase 3)
