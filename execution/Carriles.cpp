@@ -232,15 +232,17 @@ void Ejecutable::CorrerCarriles(Lote& oLote, const TablaGenes& oGenes) {
   f = (__VA_ARGS__);     \
   aGrupos[o.c] = f
 
-  if (oLote.pArranque == nullptr) TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
-  {
+  if (oLote.pArranque == nullptr) {
+    TAZEL12_VISITAR(iNumGenes >= 1 ? 1u : 0u);
+  } else {
     const Arranque& a = *oLote.pArranque;
     for (int v = 0; v < 4; ++v) {
       std::memcpy(&aVariables[v], a.aVariables[v], sizeof aVariables[v]);
       std::memcpy(&aVuelta[v], a.aVuelta[v], sizeof aVuelta[v]);
     }
-    // They wait so that the group of the earliest lane comes out first; each
-    // from gene 0, so that its visit is no jump back.
+    // They wait so that the group of the earliest lane comes out first. Each
+    // comes from gene 0, so that its visit is no jump back: the state was
+    // taken after the loop check of the jump that reached the gene.
     for (std::uint32_t g = a.iNumGrupos; g-- > 0;) {
       const Arranque::Grupo& o = a.aGrupos[g];
       aPendientes[iPendientes++] = Grupo{o.iMascara, 0, a.iGen, o.iVisitas, o.iGenVuelta, o.iVisitasVuelta};

@@ -107,7 +107,8 @@ struct Ejecutable {
   // With the iNumArranques batches of aArranques as well (Repartir, from
   // aOmitir and the states of the runs of a program that differs from this
   // one in their gene alone), the samples not left out run in them, from
-  // that gene on: their visits before it are neither made nor marked.
+  // that gene on: their visits before it are neither made nor marked. (Where
+  // there are no lanes, every sample runs from the start, to the same sum.)
   float AproximarEnCarriles(const float* aEntradas, const float* aSalidas,
                             std::uint32_t iNumValores, float fCota, const TablaGenes& oGenes,
                             const std::uint8_t* aOmitir = nullptr, const float* aPrevios = nullptr,

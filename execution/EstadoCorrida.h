@@ -1,7 +1,7 @@
 // Where a run stands as it reaches a gene for the first time: all that the
 // rest of the run depends on besides the program. The run of a program that
-// differs from it in that gene alone reaches it in the same state, and goes
-// on from there as if it had run from the start.
+// differs from the run's program in that gene alone reaches it in the same
+// state, and goes on from there as if it had run from the start.
 #pragma once
 
 #include <cstdint>

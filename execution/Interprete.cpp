@@ -44,7 +44,8 @@ float Ejecutable::Interpretar(float fX, Muestras& m, const TablaGenes& oGenes) {
     m.fResultado = (v);     \
     goto lFinCorrida;       \
   } while (0)
-  // The state of the run as it first visits gene j, before the visit.
+  // The state of the run as it first visits gene j: before the visit, and
+  // after the loop check of a jump back that brought it there.
 #define TAZEL12_ANOTAR()                                                        \
   do {                                                                          \
     if constexpr (bTrazar) {                                                    \

@@ -68,7 +68,10 @@ struct Busqueda {
   // Pieces of a pass.
   void CandidatoFase();
   void Evaluar();
-  void MedirMejor();  // the samples' runs of oSerVivo, which is the saved best
+  // The samples' runs of oSerVivo, which is the saved best: their results,
+  // the genes each reaches and the states it reaches them in, and the
+  // batches of lanes for each gene.
+  void MedirMejor();
   bool Termino();  // logs the end of the run; false, as a pass that ends the run
   static std::uint32_t ElegirGen(const MejorSerVivo& oMejor, std::uint32_t iD);
 };

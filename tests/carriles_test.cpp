@@ -283,7 +283,8 @@ TEST(Carriles, BatchesGroupTheLanesThatReachTheGeneAlike) {
   EXPECT_EQ(b.aGrupos[0].iMascara, 0b1001u);
   EXPECT_EQ(b.aGrupos[1].iMascara, 0b0010u);
   EXPECT_EQ(b.aGrupos[2].iMascara, 0b0100u);
-  EXPECT_EQ(Repartir(6, aEstados, (const std::uint8_t[]){1, 1, 1}, 3, aArranques), 0u);
+  const std::uint8_t aTodas[] = {1, 1, 1};
+  EXPECT_EQ(Repartir(6, aEstados, aTodas, 3, aArranques), 0u);
 }
 
 // What a changed program's runs from one gene give, against its runs from
@@ -306,7 +307,10 @@ Desde CompararDesde(const SerVivo& p, std::uint32_t g, const Gen& oNuevo, const 
                     const std::vector<float>& aS, float fCota) {
   constexpr std::uint32_t kMax = 16;
   const auto n = static_cast<std::uint32_t>(aX.size());
-  if (n > kMax) ADD_FAILURE() << "at most " << kMax << " samples";
+  if (n > kMax) {
+    ADD_FAILURE() << "at most " << kMax << " samples";
+    return {};
+  }
   auto t = std::make_unique<SerVivo>(p);
   t->Compilar();
   float aPrevios[kMax];
