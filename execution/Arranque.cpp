@@ -1,15 +1,23 @@
 #include "execution/Arranque.h"
 
+#include "execution/Ejecutable.h"
+
 std::uint32_t Repartir(std::uint32_t iGen, const EstadoCorrida* aEstados, const std::uint8_t* aOmitir,
-                       std::uint32_t iNumValores, Arranque* aArranques) {
+                       const float* aPrevios, const float* aSalidas, std::uint32_t iNumValores,
+                       Arranque* aArranques) {
   std::uint32_t iNumArranques = 0;
   Arranque* a = nullptr;
+  float fAntes = 0.0f;
   for (std::uint32_t k = 0; k < iNumValores; ++k) {
-    if (aOmitir[k]) continue;
+    if (aOmitir[k]) {
+      if (a == nullptr) fAntes = SumarAproximacion(fAntes, aPrevios[k], aSalidas[k]);
+      continue;
+    }
     if (a == nullptr || a->iNum == kCarriles) {
       a = &aArranques[iNumArranques++];
       *a = Arranque{};
       a->iGen = iGen;
+      a->fAntes = iNumArranques == 1 ? fAntes : 0.0f;
     }
     const std::uint32_t l = a->iNum++;
     const EstadoCorrida& e = aEstados[k];

@@ -12,6 +12,9 @@ constexpr std::uint32_t kCarriles = 4;  // samples run side by side
 
 struct Arranque {
   std::uint32_t iGen;                   // the gene the lanes start at
+  // The sum of the samples before the first lane, all of them left out
+  // (the first batch's; 0 in the others): it is the same at every run.
+  float fAntes;
   std::uint32_t iNum;                   // lanes, 1..kCarriles
   std::uint32_t aMuestras[kCarriles];   // each lane's sample, in order
   float aVariables[4][kCarriles];       // variable v of lane l
@@ -30,6 +33,9 @@ struct Arranque {
 
 // The batches of the samples k below iNumValores whose aOmitir[k] is 0,
 // kCarriles at a time in their order (as the lanes take them), each from
-// gene iGen in its state aEstados[k]. Returns how many batches it wrote.
+// gene iGen in its state aEstados[k], for a sum against the targets
+// aSalidas in which the samples left out give aPrevios[k]. Returns how many
+// batches it wrote.
 std::uint32_t Repartir(std::uint32_t iGen, const EstadoCorrida* aEstados, const std::uint8_t* aOmitir,
-                       std::uint32_t iNumValores, Arranque* aArranques);
+                       const float* aPrevios, const float* aSalidas, std::uint32_t iNumValores,
+                       Arranque* aArranques);

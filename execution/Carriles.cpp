@@ -446,6 +446,12 @@ float Ejecutable::AproximarCarriles(const float* aEntradas, const float* aSalida
   std::uint32_t i = 0;
   float fAprox = 0.0f;
   const Arranque* pArranque = aArranques;
+  // The sum never decreases: below the bound after the samples before the
+  // first lane, it was below it after each of them.
+  if (iNumArranques != 0 && aArranques[0].fAntes < fCota) {
+    fAprox = aArranques[0].fAntes;
+    i = aArranques[0].aMuestras[0];
+  }
   while (i < iNumValores) {
     Lote oLote{aSalidas, aOmitir, aPrevios, fCota, fAprox, i};
     if (aArranques == nullptr) {

@@ -203,7 +203,8 @@ void Busqueda::MedirMejor() {
   for (std::uint32_t j = 1; j <= o.iNumGenes; ++j) {
     o.aGenes[j].bEjecutado = aTodos[j];
     aNumArranquesMejor[j] =
-        Repartir(j, aEstadosMejor[j], aOmitiblesMejor[j], oEntrada.iNumValores, aArranquesMejor[j]);
+        Repartir(j, aEstadosMejor[j], aOmitiblesMejor[j], aResultadosMejor, oSalidas.aValores,
+                 oEntrada.iNumValores, aArranquesMejor[j]);
   }
   bMuestrasMejor = 1;
 }

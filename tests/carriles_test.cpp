@@ -260,10 +260,12 @@ TEST(Carriles, BatchesGroupTheLanesThatReachTheGeneAlike) {
       Estado(18, 5, 2, 3),
   };
   const std::uint8_t aOmitir[] = {0, 0, 1, 0, 0, 0, 0, 0, 0};
+  const float aPrevios[9] = {}, aSalidas[9] = {};
   Arranque aArranques[2];
-  ASSERT_EQ(Repartir(6, aEstados, aOmitir, 9, aArranques), 2u);
+  ASSERT_EQ(Repartir(6, aEstados, aOmitir, aPrevios, aSalidas, 9, aArranques), 2u);
   const Arranque& a = aArranques[0];
   EXPECT_EQ(a.iGen, 6u);
+  EXPECT_EQ(a.fAntes, 0.0f);
   ASSERT_EQ(a.iNum, 4u);
   EXPECT_EQ(std::vector<std::uint32_t>(a.aMuestras, a.aMuestras + 4), (std::vector<std::uint32_t>{0, 1, 3, 4}));
   EXPECT_EQ(std::vector<float>(a.aVariables[2], a.aVariables[2] + 4), (std::vector<float>{10, 11, 13, 14}));
@@ -284,7 +286,15 @@ TEST(Carriles, BatchesGroupTheLanesThatReachTheGeneAlike) {
   EXPECT_EQ(b.aGrupos[1].iMascara, 0b0010u);
   EXPECT_EQ(b.aGrupos[2].iMascara, 0b0100u);
   const std::uint8_t aTodas[] = {1, 1, 1};
-  EXPECT_EQ(Repartir(6, aEstados, aTodas, 3, aArranques), 0u);
+  EXPECT_EQ(Repartir(6, aEstados, aTodas, aPrevios, aSalidas, 3, aArranques), 0u);
+  // The samples left out before the first lane, summed once: (0 + |1 - 0.5|)
+  // + |-2 - 0.5|, after which the sample left out between lanes is not.
+  const std::uint8_t aAntes[] = {1, 1, 0, 1, 0};
+  const float aDados[] = {1.0f, -2.0f, 0.0f, 7.0f, 0.0f}, aObjetivos[] = {0.5f, 0.5f, 0.0f, 0.0f, 0.0f};
+  ASSERT_EQ(Repartir(6, aEstados, aAntes, aDados, aObjetivos, 5, aArranques), 1u);
+  EXPECT_EQ(aArranques[0].fAntes, 3.0f);
+  EXPECT_EQ(aArranques[0].aMuestras[0], 2u);
+  EXPECT_EQ(aArranques[0].aMuestras[1], 4u);
 }
 
 // What a changed program's runs from one gene give, against its runs from
@@ -294,6 +304,7 @@ struct Desde {
   std::uint32_t iPartidos = 0;  // batches whose lanes start in several groups
   std::uint32_t iCarriles = 0;  // samples that reached the gene
   std::uint32_t iTarde = 0;     // of them, those with a jump back kept
+  std::uint32_t iAntes = 0;     // sums not below the bound before the first lane
 };
 
 // Traces p's runs of the samples aX, changes its gene g into oNuevo, and runs
@@ -326,7 +337,8 @@ Desde CompararDesde(const SerVivo& p, std::uint32_t g, const Gen& oNuevo, const 
   c->Compilar();
   Arranque aArranques[(kMax + kCarriles - 1) / kCarriles];
   Desde o;
-  o.iArranques = Repartir(g, aEstados[g], aOmitir[g], n, aArranques);
+  o.iArranques = Repartir(g, aEstados[g], aOmitir[g], aPrevios, aS.data(), n, aArranques);
+  o.iAntes = o.iArranques != 0 && !(aArranques[0].fAntes < fCota);
   for (std::uint32_t b = 0; b < o.iArranques; ++b) {
     o.iPartidos += aArranques[b].iNumGrupos > 1;
     o.iCarriles += aArranques[b].iNum;
@@ -345,9 +357,12 @@ Desde CompararDesde(const SerVivo& p, std::uint32_t g, const Gen& oNuevo, const 
                                               aArranques, o.iArranques);
   const float fEntera = d->Aproximar(aX.data(), aS.data(), n, fCota);
   EXPECT_TRUE(MismoFloat(fDesde, fEntera)) << fDesde << " against " << fEntera << ", bound " << fCota;
+  // The batches for those targets, whose sum before the first lane is 0.
+  Arranque aCero[(kMax + kCarriles - 1) / kCarriles];
+  Repartir(g, aEstados[g], aOmitir[g], aPrevios, aUna.data(), n, aCero);
   const std::uint64_t iAntes = c->iVisitasHechas;
   const float fCero = c->AproximarEnCarriles(aX.data(), aUna.data(), n, kInf, aOmitir[g], aPrevios,
-                                             aArranques, o.iArranques);
+                                             aCero, o.iArranques);
   EXPECT_TRUE(MismoFloat(fCero, 0.0f)) << fCero;
   EXPECT_EQ(c->iVisitasHechas - iAntes, iVisitasDesde);
   return o;
@@ -487,7 +502,9 @@ TEST(Carriles, RunsFromAChangedGeneEndAsRunsFromTheStart) {
     if (testing::Test::HasFailure()) return;
     oTodos.iPartidos += o.iPartidos;
     oTodos.iTarde += o.iTarde;
+    oTodos.iAntes += o.iAntes;
   }
+  EXPECT_GT(oTodos.iAntes, 100u);
   EXPECT_GT(oTodos.iTarde, 1500u);
   EXPECT_GT(oTodos.iPartidos, 500u);
   EXPECT_GT(iCortadas, 500u);
