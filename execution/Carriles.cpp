@@ -89,7 +89,6 @@ struct Grupo {
 // samples in their order, which goes on as the lanes end.
 struct Ejecutable::Lote {
   const float* aSalidas;
-  const std::uint8_t* aOmitir;
   const float* aPrevios;
   float fCota;
   float fAprox;             // the sum up to sample iSiguiente
@@ -453,7 +452,7 @@ float Ejecutable::AproximarCarriles(const float* aEntradas, const float* aSalida
     i = aArranques[0].aMuestras[0];
   }
   while (i < iNumValores) {
-    Lote oLote{aSalidas, aOmitir, aPrevios, fCota, fAprox, i};
+    Lote oLote{aSalidas, aPrevios, fCota, fAprox, i};
     if (aArranques == nullptr) {
       for (std::uint32_t k = i; k < iNumValores && oLote.iNum < kCarriles; ++k) {
         if (aOmitir && aOmitir[k]) continue;

@@ -121,7 +121,6 @@ struct Ejecutable {
     return Aproximar(aEntradas, aSalidas, iNumValores, fCota, oGenes, aOmitir, aPrevios);
 #endif
   }
-  static constexpr std::uint32_t kCarriles = ::kCarriles;
 
  private:
   // Where the runs of a candidate's samples stand. The interpreter reads it
